@@ -76,23 +76,6 @@ void finish(Drawing& d, Construction& st, PendingEntity p, bool layer_exists = f
     commit(d, std::move(p), 0, layer_exists, xdata);
 }
 
-// Extended data still in the program's buffers: the nodes after its list's -3.
-struct Tail {
-    bool chain = false;  // the list holds no -3: its extended data, if any, are here
-    bool given = false;  // a -3 was given
-    const resbuf* first = nullptr;
-};
-
-// The tail's extended data as groups after a -3 at the end of the list, for the routes that read
-// them so.
-void take_tail(const Drawing& d, GroupList& list, Tail& tail) {
-    if (tail.chain && tail.given) {
-        list.emplace_back(-3, std::in_place_index<0>);
-        append_resbuf_groups(d, tail.first, list);
-    }
-    tail = {};
-}
-
 // The most vertices or faces a polyface mesh holds: its counts and indexes are 16-bit.
 constexpr int kPolyfaceLimit = 32767;
 
@@ -243,7 +226,7 @@ Outcome make_dimstyle(Drawing& d, const GroupList& groups, const GroupList& xgro
     return RTNORM;
 }
 
-Outcome make(Drawing& d, Construction& st, GroupList&& list, Tail tail = {}) {
+Outcome make(Drawing& d, Construction& st, GroupList&& list, XdataTail tail = {}) {
     // Whatever the answer, the list's room goes to the next list read.
     struct GiveBack {
         GroupList& list;
@@ -263,7 +246,7 @@ Outcome make(Drawing& d, Construction& st, GroupList&& list, Tail tail = {}) {
     // The kinds are told apart by their table entry; the three records of no entry by name.
     const KindRow* row = kind_row(type);
     if (row == nullptr) {
-        take_tail(d, list, tail);
+        take_xdata_tail(d, list, tail);
         SplitList split = split_at_xdata(std::move(list));
         if (type == "BLOCK") return make_block_header(d, st, split.groups, split.xdata, split.has_xdata);
         if (type == "ENDBLK") return make_block_end(d, st);
@@ -362,7 +345,7 @@ Outcome make(Drawing& d, Construction& st, GroupList&& list, Tail tail = {}) {
 Outcome make_entity(Drawing& d, const GroupList& list) { return make(d, d.construction(), GroupList(list)); }
 Outcome make_entity(Drawing& d, GroupList&& list) { return make(d, d.construction(), std::move(list)); }
 Outcome make_entity(Drawing& d, ChainParts&& parts) {
-    return make(d, d.construction(), std::move(parts.groups), Tail{true, parts.has_xdata, parts.xdata});
+    return make(d, d.construction(), std::move(parts.groups), XdataTail{true, parts.has_xdata, parts.xdata});
 }
 
 const std::string& db_last_block_name(const Drawing& d) { return d.construction().last_block; }

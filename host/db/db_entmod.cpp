@@ -206,23 +206,6 @@ Outcome modify_dimstyle(Drawing& d, const TableEntry& e, const SplitList& split)
     return RTNORM;
 }
 
-// Extended data still in the program's buffers: the nodes after its list's -3.
-struct Tail {
-    bool chain = false;  // the list holds no -3: its extended data, if any, are here
-    bool given = false;  // a -3 was given
-    const resbuf* first = nullptr;
-};
-
-// The tail's extended data as groups after a -3 at the end of the list, for the routes that read
-// them so.
-void take_tail(const Drawing& d, GroupList& list, Tail& tail) {
-    if (tail.chain && tail.given) {
-        list.emplace_back(-3, std::in_place_index<0>);
-        append_resbuf_groups(d, tail.first, list);
-    }
-    tail = {};
-}
-
 // What a packed section of extended data counts toward the limit, as xdata_size counts it.
 std::size_t counted(std::string_view app, Bytes groups) {
     std::size_t n = 1 + app.size() + 1;
@@ -298,7 +281,7 @@ std::size_t merged_packed(const Record& r, const XdataPack& given, std::vector<s
     return n;
 }
 
-Outcome modify(Drawing& d, GroupList&& list, Tail tail = {}) {
+Outcome modify(Drawing& d, GroupList&& list, XdataTail tail = {}) {
     // The groups before -3 are the entity's, the extended data follows it.
     const auto mark = static_cast<std::size_t>(
         std::find_if(list.begin(), list.end(), [](const Group& g) { return g.code == -3; }) - list.begin());
@@ -312,7 +295,7 @@ Outcome modify(Drawing& d, GroupList&& list, Tail tail = {}) {
     if (r->kind == RecordKind::TableEntry) {
         const auto& te = static_cast<const TableEntry&>(*r);
         if (!same_name(te.type, "DIMSTYLE")) return refused(err::kBadEntityType);
-        take_tail(d, list, tail);
+        take_xdata_tail(d, list, tail);
         return modify_dimstyle(d, te, split_at_xdata(std::move(list)));
     }
     // The extended data is moved from the list into its sections at once (a baseline's is long),
@@ -397,7 +380,7 @@ Outcome modify(Drawing& d, GroupList&& list, Tail tail = {}) {
 Outcome modify_entity(Drawing& d, const GroupList& list) { return modify(d, GroupList(list)); }
 Outcome modify_entity(Drawing& d, GroupList&& list) { return modify(d, std::move(list)); }
 Outcome modify_entity(Drawing& d, ChainParts&& parts) {
-    return modify(d, std::move(parts.groups), Tail{true, parts.has_xdata, parts.xdata});
+    return modify(d, std::move(parts.groups), XdataTail{true, parts.has_xdata, parts.xdata});
 }
 
 }  // namespace planx::db

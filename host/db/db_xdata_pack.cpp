@@ -15,6 +15,14 @@
 
 namespace planx::db {
 
+void take_xdata_tail(const Drawing& d, GroupList& list, XdataTail& tail) {
+    if (tail.chain && tail.given) {
+        list.emplace_back(-3, std::in_place_index<0>);
+        append_resbuf_groups(d, tail.first, list);
+    }
+    tail = {};
+}
+
 namespace {
 
 // The packed form's kind bytes: the value's index in Value, or a point whose z is +0 as x and y.

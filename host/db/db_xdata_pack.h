@@ -16,6 +16,17 @@ namespace planx::db {
 
 class Drawing;
 
+// Extended data still in the program's buffers: the nodes after its list's -3.
+struct XdataTail {
+    bool chain = false;  // the list holds no -3: its extended data, if any, are here
+    bool given = false;  // a -3 was given
+    const resbuf* first = nullptr;
+};
+
+// The tail's extended data as groups after a -3 at the end of the list, for the routes that read
+// them so; the tail is left empty.
+void take_xdata_tail(const Drawing& d, GroupList& list, XdataTail& tail);
+
 class XdataPack {
 public:
     struct Section {
