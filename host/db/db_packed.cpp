@@ -1,5 +1,6 @@
 #include "host/db/db_packed.h"
 #include "host/db/db_packed_scan.h"
+#include "host/db/db_packed_writer.h"
 
 #include "host/db/db_drawing.h"
 
@@ -24,35 +25,6 @@ std::size_t length_size(std::size_t n) {
     }
     return k;
 }
-
-class Writer {
-public:
-    explicit Writer(std::byte* at) : at_(at) {}
-    std::byte* at() const { return at_; }
-
-    void bytes(const void* p, std::size_t n) {
-        if (n != 0) std::memcpy(at_, p, n);
-        at_ += n;
-    }
-    template <class T>
-    void put(T v) {
-        bytes(&v, sizeof v);
-    }
-    void length(std::size_t n) {
-        while (n >= 0x80) {
-            put(static_cast<unsigned char>((n & 0x7f) | 0x80));
-            n >>= 7;
-        }
-        put(static_cast<unsigned char>(n));
-    }
-    void text(std::string_view s) {
-        length(s.size());
-        bytes(s.data(), s.size());
-    }
-
-private:
-    std::byte* at_;
-};
 
 class Reader {
 public:
@@ -159,7 +131,7 @@ std::size_t groups_size(const GroupList& groups) {
     return n;
 }
 
-void write_groups(Writer& w, const GroupList& groups) {
+void write_groups(PackedWriter& w, const GroupList& groups) {
     for (const auto& g : groups) {
         if (g.code < INT16_MIN || g.code > INT16_MAX) throw std::logic_error("group code out of range");
         w.put(static_cast<std::int16_t>(g.code));
@@ -200,7 +172,7 @@ std::size_t kept_size(const Kept& kept) {
     return n;
 }
 
-void write_kept(Writer& w, const Kept& kept) {
+void write_kept(PackedWriter& w, const Kept& kept) {
     if (kept.empty()) return;
     w.length(kept.size());
     for (const auto& k : kept) {
@@ -226,7 +198,7 @@ std::size_t xdata_size(const Xdata& xdata) {
     return n;
 }
 
-void write_xdata(Writer& w, const Xdata& xdata) {
+void write_xdata(PackedWriter& w, const Xdata& xdata) {
     if (xdata.empty()) return;
     w.length(xdata.size());
     for (const auto& s : xdata) {
@@ -254,7 +226,7 @@ std::optional<PackedLists> pack_into(PackStore& store, const GroupList& groups, 
     if (n == 0) return p;
     std::byte* at = store.allocate(n);
     try {
-        Writer w(at);
+        PackedWriter w(at);
         write_groups(w, groups);
         write_kept(w, kept);
         put_xdata(w);
@@ -270,33 +242,33 @@ std::optional<PackedLists> pack_into(PackStore& store, const GroupList& groups, 
 
 std::optional<PackedLists> pack_lists(PackStore& store, const GroupList& groups, const Kept& kept, const Xdata& xdata,
                                       std::size_t limit) {
-    return pack_into(store, groups, kept, xdata_size(xdata), limit, [&](Writer& w) { write_xdata(w, xdata); });
+    return pack_into(store, groups, kept, xdata_size(xdata), limit, [&](PackedWriter& w) { write_xdata(w, xdata); });
 }
 
 std::optional<PackedLists> pack_lists(PackStore& store, const GroupList& groups, const Kept& kept, Bytes xdata,
                                       std::size_t limit) {
     return pack_into(store, groups, kept, xdata.size(), limit,
-                     [&](Writer& w) { w.bytes(xdata.data(), xdata.size()); });
+                     [&](PackedWriter& w) { w.bytes(xdata.data(), xdata.size()); });
 }
 
 void append_packed(const GroupList& groups, std::vector<std::byte>& out) {
     const std::size_t at = out.size();
     out.resize(at + groups_size(groups));
-    Writer w(out.data() + at);
+    PackedWriter w(out.data() + at);
     write_groups(w, groups);
 }
 
 void append_packed(const Kept& kept, std::vector<std::byte>& out) {
     const std::size_t at = out.size();
     out.resize(at + kept_size(kept));
-    Writer w(out.data() + at);
+    PackedWriter w(out.data() + at);
     write_kept(w, kept);
 }
 
 void append_packed(const Xdata& xdata, std::vector<std::byte>& out) {
     const std::size_t at = out.size();
     out.resize(at + xdata_size(xdata));
-    Writer w(out.data() + at);
+    PackedWriter w(out.data() + at);
     write_xdata(w, xdata);
 }
 
@@ -319,7 +291,7 @@ void PackBuilder::clear() {
 namespace {
 
 std::byte* put_length(std::byte* at, std::size_t n) {
-    Writer w(at);
+    PackedWriter w(at);
     w.length(n);
     return at + length_size(n);
 }
@@ -440,7 +412,7 @@ std::size_t PackBuilder::size() const { return groups_size() + kept_size() + xda
 PackedLists PackBuilder::write(std::byte* at) const {
     // (each list's size told by what it took, rather than counted again)
     PackedLists p{at, 0, 0, 0};
-    Writer w(at);
+    PackedWriter w(at);
     for (std::size_t i = 0; i < kRuns; ++i) w.bytes(runs_[i].data.get(), runs_[i].size);
     p.groups = static_cast<std::size_t>(w.at() - at);
     if (kept_count_ != 0) {

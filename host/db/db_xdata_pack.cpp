@@ -2,6 +2,7 @@
 
 #include "host/db/db_entcheck.h"
 #include "host/db/db_packed_scan.h"
+#include "host/db/db_packed_writer.h"
 #include "host/db/db_resbuf.h"
 #include "host/db/db_xdata.h"
 #include "platform/fs/fs_codepage.h"
@@ -34,22 +35,22 @@ static_assert(kText == value_kind<std::string>() && kReal == kRealKind && kPoint
 constexpr std::size_t kLengthRoom = 10;
 
 std::byte* put_length(std::byte* at, std::size_t n) {
-    while (n >= 0x80) {
-        *at++ = static_cast<std::byte>((n & 0x7f) | 0x80);
-        n >>= 7;
-    }
-    *at++ = static_cast<std::byte>(n);
-    return at;
+    PackedWriter w(at);
+    w.length(n);
+    return w.at();
 }
 
 std::byte* put_bytes(std::byte* at, const void* p, std::size_t n) {
-    if (n != 0) std::memcpy(at, p, n);
-    return at + n;
+    PackedWriter w(at);
+    w.bytes(p, n);
+    return w.at();
 }
 
 template <class T>
 std::byte* put(std::byte* at, T v) {
-    return put_bytes(at, &v, sizeof v);
+    PackedWriter w(at);
+    w.put(v);
+    return w.at();
 }
 
 std::byte* put_head(std::byte* at, int code, unsigned char kind) {
