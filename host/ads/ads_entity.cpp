@@ -18,6 +18,7 @@
 #include "host/db/db_viewcache.h"
 #include "host/db/db_viewport.h"
 #include "host/db/db_xdata.h"
+#include "host/db/db_xdata_pack.h"
 #include "host/geom/geom_wcmatch.h"
 #include "host/session/host_session.h"
 #include "host/session/host_state.h"
@@ -55,12 +56,9 @@ Outcome make_one(Drawing& d, ChainParts&& parts) {
     const Group* type = find_group(parts.groups, 0);
     if (type == nullptr || type->str() == nullptr || !same_name(*type->str(), "DIMENSION"))
         return db::make_entity(d, std::move(parts));
-    GroupList& list = parts.groups;
-    if (parts.has_xdata) {
-        list.emplace_back(-3, std::in_place_index<0>);
-        append_resbuf_groups(d, parts.xdata, list);
-    }
-    return make_dimension(list);
+    XdataTail tail{true, parts.has_xdata, parts.xdata};
+    take_xdata_tail(d, parts.groups, tail);
+    return make_dimension(parts.groups);
 }
 
 // Made while paper space is current, an entity of a list that names no space goes there.
