@@ -423,8 +423,10 @@ public:
         if (cursor < log_base_ || cursor > change_cursor()) return std::nullopt;
         return std::span<const ObjId>(change_log_).subspan(static_cast<std::size_t>(cursor - log_base_));
     }
-    // Where the change log stood when the drawing was last prepared for saving (none: never was).
+    // Where the change log stood when the drawing was last prepared for saving (none: never was),
+    // and the next record id then: what was made after was not there to be named.
     std::optional<std::uint64_t> prepared_at;
+    ObjId prepared_next_id = 0;
     // Counts the changes of table entries (the same as the change log's): a lookup by name answers
     // the same while it stays.
     std::uint64_t table_changes() const { return table_changes_; }
