@@ -1,5 +1,6 @@
 #include "host/dxf/dxf.h"
 #include "host/dxf/dxf_kinds.h"
+#include "host/dxf/dxf_named.h"
 #include "host/dxf/dxf_write_parts.h"
 
 #include "host/db/db_packed_scan.h"
@@ -52,18 +53,8 @@ void standard_entries(Drawing& d) {
     db::complete_active_vports(d);
 }
 
-// A POLYLINE, or an INSERT with attributes, ends in a live SEQEND: whether this one lacks it.
 bool lacks_seqend(const Drawing& d, const db::Entity& e) {
-    // (one kept as read carries its parts in its own tags)
-    if (e.erased || e.foreign || !(is_kind(e, "POLYLINE") || is_kind(e, "INSERT"))) return false;
-    bool parts = false;
-    const db::Entity* last = nullptr;
-    for (auto s : e.subs)
-        if (const db::Entity* x = d.entity(s); x != nullptr && !x->erased) {
-            parts = parts || !is_kind(*x, "SEQEND");
-            last = x;
-        }
-    return !((is_kind(e, "INSERT") && !parts) || (last != nullptr && is_kind(*last, "SEQEND")));
+    return dxf::lacks_seqend(e, [&](db::ObjId id) { return d.entity(id); });
 }
 
 void close_complex(Drawing& d, db::ObjId id) {
@@ -83,26 +74,14 @@ void close_complex(Drawing& d, db::ObjId id) {
 // The same walk finds the complex entities that lack their SEQEND, for `open`: one pass over the
 // drawing, not two.
 void named_entries(Drawing& d, const std::vector<db::ObjId>* changed, std::vector<db::ObjId>& open) {
-    // Names as the records hold them (adding table entries moves no record); runs of one name,
-    // as drawings have them, are noted once.
-    std::set<std::string_view> app_names, layers;  // views into the records' own strings
-    std::string_view last_app, last_layer;
-    auto note_app = [&](std::string_view app) {
-        if (app != last_app) app_names.insert(last_app = app);
-    };
+    NamedEntries names;
     auto note_x = [&](const db::Xdata& x) {
-        for (const auto& s : x) note_app(s.app);
+        for (const auto& s : x) names.note_app(s.app);
     };
     auto note_entity = [&](db::ObjId id, auto& self) -> const db::Entity* {
         const db::Entity* e = d.entity(id);
         if (e == nullptr || e->erased) return nullptr;
-        if (db::Bytes x = e->packed_xdata(); !x.empty()) db::scan_xdata_apps(x, note_app);
-        else if (e->has_xdata()) e->each_xdata_app(note_app);
-        if (!e->foreign) {
-            db::Bytes g = e->packed_groups();
-            std::string_view layer = (g.empty() ? e->find_text(8) : db::scan_text(g, 8)).value_or("0");
-            if (layer != last_layer) layers.insert(last_layer = layer);
-        }
+        names.note(*e);
         for (auto s : e->subs) self(s, self);
         return e;
     };
@@ -128,7 +107,7 @@ void named_entries(Drawing& d, const std::vector<db::ObjId>* changed, std::vecto
                         if (const db::Entity* x = d.entity(m); x != nullptr && lacks_seqend(d, *x)) open.push_back(m);
                 continue;
             }
-            e->each_xdata_app(note_app);
+            e->each_xdata_app([&](std::string_view app) { names.note_app(app); });
             if (e->block) {
                 note_x(e->block->record_xdata);
                 if (changed == nullptr)
@@ -137,12 +116,12 @@ void named_entries(Drawing& d, const std::vector<db::ObjId>* changed, std::vecto
         }
     }
     std::set<std::string> apps;
-    for (auto a : app_names) apps.insert(db::upper(a));
+    for (const auto& a : names.apps()) apps.insert(db::upper(a));
     for (const auto& a : apps)
         if (d.find_entry("APPID", a) == nullptr) add_entry(d, "APPID", a, {{70, std::int16_t{0}}});
-    for (auto l : layers)
+    for (const auto& l : names.layers())
         if (d.find_entry("LAYER", l) == nullptr)
-            add_entry(d, "LAYER", std::string(l), {{70, std::int16_t{0}}, {62, std::int16_t{7}}, {6, std::string{"CONTINUOUS"}}});
+            add_entry(d, "LAYER", l, {{70, std::int16_t{0}}, {62, std::int16_t{7}}, {6, std::string{"CONTINUOUS"}}});
 }
 
 const db::TableEntry& layout_block(Drawing& d, const char* name, bool paper) {
@@ -235,13 +214,15 @@ void paper_layouts(Drawing& d, const db::TableEntry& paper) {
 }
 
 // The records changed since the drawing was last prepared; false when all must be looked at: it
-// never was, the log no longer goes back so far, or a layer or application entry changed (an
-// entity that did not change may name it).
+// never was, the log no longer goes back so far, or a layer or application entry of then changed
+// (an entity that did not change may name it; one made since, no such entity needs).
 bool changed_since_prepared(const Drawing& d, std::vector<db::ObjId>& changed) {
     if (!d.prepared_at || !d.changes_since(*d.prepared_at, changed)) return false;
     for (auto id : changed) {
         const db::TableEntry* e = d.table_entry(id);
-        if (e != nullptr && (db::same_name(e->type, "LAYER") || db::same_name(e->type, "APPID"))) return false;
+        if (e != nullptr && id < d.prepared_next_id &&
+            (db::same_name(e->type, "LAYER") || db::same_name(e->type, "APPID")))
+            return false;
     }
     return true;
 }
@@ -277,6 +258,7 @@ void prepare_for_write(Drawing& d) {
     if (d.objects.empty()) make_objects(d, model, paper);
     paper_layouts(d, *d.table_entry(paper));
     d.prepared_at = d.change_cursor();
+    d.prepared_next_id = d.next_id();
 }
 
 }  // namespace planx::dxf

@@ -9,6 +9,7 @@
 #include "host/dxf/dxf.h"
 #include "host/dxf/dxf_codepage.h"
 #include "host/dxf/dxf_kinds.h"
+#include "host/dxf/dxf_named.h"
 #include "host/dxf/dxf_object_tags.h"
 #include "host/dxf/dxf_read_parts.h"
 #include "host/dxf/dxf_value.h"
@@ -68,6 +69,7 @@ private:
     ObjId put(db::Owned<db::Record> r) {
         d_->pack(*r);
         d_->note_handle(r->handle);  // (while the record is at hand: fresh handles stay above it)
+        if (r->kind == db::RecordKind::Entity) named_.note(static_cast<const db::Entity&>(*r));
         recs_.push_back(std::move(r));
         return recs_.size();
     }
@@ -128,6 +130,10 @@ private:
     std::vector<std::string> record_order_;
     TableRead block_table_;
     bool have_block_table_ = false;
+    // What the entities read name in the tables, and whether a complex one lacks its end: when
+    // nothing is missing, the drawing read is as a save would prepare it.
+    NamedEntries named_;
+    bool open_ = false;
     bool recover_;
     std::vector<DxfError>& warnings_;
     std::optional<DxfError> first_fault_;  // what a file with nothing to recover is refused for
@@ -846,6 +852,7 @@ ObjId Reader::store(db::Owned<db::Entity> e, std::vector<db::Owned<db::Entity>>&
         ent(id)->subs.push_back(sid);
     }
     subs.clear();
+    open_ = open_ || lacks_seqend(*ent(id), [&](ObjId s) { return ent(s); });
     return id;
 }
 
@@ -1028,6 +1035,16 @@ void Reader::finish() {
         for (ObjId id : db::db_unreferenced_anonymous_blocks(*d_))
             if (const auto* te = d_->table_entry(id); te != nullptr && db::same_name(te->name.substr(0, 2), "*D"))
                 warn(0, "block " + quote(te->name) + " is named by no dimension: it is not saved");
+
+    // The entities edited above may name other entries than they did as read.
+    for (const auto* list : {&viewports_, &dimensions_, &block_dimensions_})
+        for (ObjId id : *list)
+            if (const db::Entity* e = d_->entity(ids[id])) named_.note(*e);
+    // A save looks again only at what changes from now on (see prepare_for_write).
+    if (!open_ && named_.all_entered(*d_)) {
+        d_->prepared_at = d_->change_cursor();
+        d_->prepared_next_id = d_->next_id();
+    }
 
     // Anonymous block names stay stable: new ones continue after the highest *U<n> read.
     for (ObjId id : d_->table("BLOCK")->entries()) {

@@ -605,17 +605,29 @@ TEST(DxfModel, AComplexEntityOfAnErasedDefinitionIsClosedForItsReturn) {
     std::ofstream(test::dxf_out("erased_definition_back.dxf")) << text;
 }
 
-// A drawing saved again is prepared only for what changed since: what the changes name is in the
-// file as when the whole drawing is prepared (a drawing read from the first save, changed alike).
+// A drawing saved again, or saved after it was read, is prepared only for what changed since:
+// what the changes name is in the file as when the whole drawing is prepared (the drawing read
+// alike, changed alike, and prepared whole).
 TEST(DxfModel, ASaveAfterChangesHoldsWhatTheyNeed) {
     const std::string text =
-        "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\n0\n 10\n0\n 20\n0\n 11\n1\n 21\n1\n"
+        "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLAYER\n 70\n2\n"
+        "  0\nLAYER\n  2\n0\n 70\n0\n 62\n7\n  6\nCONTINUOUS\n  0\nLAYER\n  2\nL1\n 70\n0\n 62\n1\n  6\nCONTINUOUS\n"
+        "  0\nENDTAB\n  0\nTABLE\n  2\nAPPID\n 70\n2\n  0\nAPPID\n  2\nACAD\n 70\n0\n  0\nAPPID\n  2\nAPP1\n 70\n0\n"
+        "  0\nENDTAB\n  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n"
+        "  0\nLINE\n  8\nL1\n 10\n0\n 20\n0\n 11\n1\n 21\n1\n1001\nAPP1\n1000\nx\n"
         "  0\nPOLYLINE\n  8\n0\n 66\n1\n 10\n0\n 20\n0\n  0\nVERTEX\n  8\n0\n 10\n0\n 20\n0\n"
         "  0\nVERTEX\n  8\n0\n 10\n5\n 20\n0\n  0\nSEQEND\n  8\n0\n  0\nENDSEC\n  0\nEOF\n";
     auto first_of = [](db::Drawing& d, const char* type) {
         for (auto id : d.entities())
             if (d.entity(id)->type == type) return id;
         return db::ObjId{0};
+    };
+    auto add_entry = [](db::Drawing& d, const char* table, const char* name) {
+        auto e = std::make_unique<db::TableEntry>();
+        e->type = table;
+        e->name = name;
+        e->groups() = {{70, std::int16_t{0}}};
+        d.place(d.add(std::move(e)));
     };
     struct Change {
         const char* what;
@@ -643,19 +655,92 @@ TEST(DxfModel, ASaveAfterChangesHoldsWhatTheyNeed) {
              add_entity(d, "LINE", {{8, std::string("ADDED")}, {10, Point3{0, 0, 0}}, {11, Point3{2, 2, 0}}});
          },
          "  2\nADDED\n"},
+        {"a layer and an application entered, an entity moved there",
+         [&](db::Drawing& d) {
+             add_entry(d, "LAYER", "ENTERED");
+             add_entry(d, "APPID", "APP2");
+             db::ObjId line = first_of(d, "LINE");
+             db::find_group(d.edit_entity(line)->groups(), 8)->value = "ENTERED";
+             d.edit_entity(line)->xdata().push_back({"APP2", {{1000, "y"}}});
+         },
+         "  2\nENTERED\n"},
+        {"the layer entry an unchanged entity names erased",
+         [&](db::Drawing& d) { d.edit_entry(d.find_entry("LAYER", "L1")->id)->erased = true; }, "  2\nL1\n"},
+        {"the application entry an unchanged entity names renamed",
+         [&](db::Drawing& d) { d.edit_entry(d.find_entry("APPID", "APP1")->id)->name = "APP9"; }, "  2\nAPP1\n"},
+    };
+    // The whole drawing prepared: the route every other one must agree with.
+    auto whole = [](const std::string& read, const Change& c) {
+        auto r = dxf::dxf_read_buffer(read);
+        EXPECT_TRUE(r.ok()) << r.error.text();
+        r.drawing->prepared_at.reset();
+        c.make(*r.drawing);
+        return dxf::dxf_write_string(*r.drawing);
     };
     for (const auto& c : changes) {
+        // Changed after it was read: a file whose tables hold what it names is as prepared.
         auto r = dxf::dxf_read_buffer(text);
         ASSERT_TRUE(r.ok()) << r.error.text();
-        std::string first = dxf::dxf_write_string(*r.drawing);
+        EXPECT_TRUE(r.drawing->prepared_at.has_value()) << c.what;
         c.make(*r.drawing);
-        std::string again = dxf::dxf_write_string(*r.drawing);
+        std::string read_then = dxf::dxf_write_string(*r.drawing);
+        EXPECT_NE(read_then.find(c.needed), std::string::npos) << c.what;
+        EXPECT_EQ(read_then, whole(text, c)) << c.what;
+        // Changed after a save.
+        auto s = dxf::dxf_read_buffer(text);
+        ASSERT_TRUE(s.ok()) << s.error.text();
+        std::string first = dxf::dxf_write_string(*s.drawing);
+        c.make(*s.drawing);
+        std::string again = dxf::dxf_write_string(*s.drawing);
         EXPECT_NE(again.find(c.needed), std::string::npos) << c.what;
-        auto fresh = dxf::dxf_read_buffer(first);
-        ASSERT_TRUE(fresh.ok()) << fresh.error.text();
-        c.make(*fresh.drawing);
-        EXPECT_EQ(again, dxf::dxf_write_string(*fresh.drawing)) << c.what;
+        EXPECT_EQ(again, whole(first, c)) << c.what;
         std::ofstream(test::dxf_out(std::string("saved_again_") + std::to_string(&c - changes) + ".dxf")) << again;
+    }
+}
+
+// A file that names a layer or an application its tables lack, or holds a complex entity without
+// its end, is read unprepared: its first save looks at every entity and adds what is missing.
+TEST(DxfModel, AFileLackingWhatItNamesIsPreparedWholeAtItsSave) {
+    const std::string tables = "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLAYER\n 70\n1\n"
+                               "  0\nLAYER\n  2\n0\n 70\n0\n 62\n7\n  6\nCONTINUOUS\n  0\nENDTAB\n"
+                               "  0\nTABLE\n  2\nAPPID\n 70\n1\n  0\nAPPID\n  2\nACAD\n 70\n0\n  0\nENDTAB\n  0\nENDSEC\n";
+    auto file = [&](const std::string& entities, const std::string& blocks = {}) {
+        return tables + blocks + "  0\nSECTION\n  2\nENTITIES\n" + entities + "  0\nENDSEC\n  0\nEOF\n";
+    };
+    const std::string line = "  0\nLINE\n  8\n0\n 10\n0\n 20\n0\n 11\n1\n 21\n1\n";
+    struct Case {
+        const char* what;
+        std::string text;
+        bool prepared;
+        const char* needed;  // text the saved file must hold
+        bool recover = false;
+    } cases[] = {
+        {"all it names entered", file(line), true, "LINE"},
+        {"a layer not entered", file("  0\nLINE\n  8\nNOLAYER\n 10\n0\n 20\n0\n 11\n1\n 21\n1\n"), false,
+         "  2\nNOLAYER\n"},
+        {"a sub-entity's layer not entered",
+         file("  0\nPOLYLINE\n  8\n0\n 66\n1\n 10\n0\n 20\n0\n  0\nVERTEX\n  8\nVLAYER\n 10\n0\n 20\n0\n"
+              "  0\nSEQEND\n  8\n0\n"),
+         false, "  2\nVLAYER\n"},
+        {"an application not entered", file(line + "1001\nNOAPP\n1000\nx\n"), false, "  2\nNOAPP\n"},
+        {"a polyline without its SEQEND, recovered (closed as it is read)",
+         file("  0\nPOLYLINE\n  8\n0\n 66\n1\n 10\n0\n 20\n0\n  0\nVERTEX\n  8\n0\n 10\n0\n 20\n0\n" + line),
+         true, "SEQEND", true},
+        {"a block member on a layer not entered",
+         file(line, "  0\nSECTION\n  2\nBLOCKS\n  0\nBLOCK\n  8\n0\n  2\nB\n 70\n0\n 10\n0\n 20\n0\n"
+                    "  0\nLINE\n  8\nMEMBER\n 10\n0\n 20\n0\n 11\n1\n 21\n1\n  0\nENDBLK\n  8\n0\n  0\nENDSEC\n"),
+         false, "  2\nMEMBER\n"},
+    };
+    for (const auto& c : cases) {
+        auto r = dxf::dxf_read_buffer(c.text, {.recover = c.recover});
+        ASSERT_TRUE(r.ok()) << c.what << ": " << r.error.text();
+        EXPECT_EQ(r.drawing->prepared_at.has_value(), c.prepared) << c.what;
+        std::string saved = dxf::dxf_write_string(*r.drawing);
+        EXPECT_NE(saved.find(c.needed), std::string::npos) << c.what;
+        auto whole = dxf::dxf_read_buffer(c.text, {.recover = c.recover});
+        ASSERT_TRUE(whole.ok()) << c.what;
+        whole.drawing->prepared_at.reset();
+        EXPECT_EQ(saved, dxf::dxf_write_string(*whole.drawing)) << c.what;
     }
 }
 
