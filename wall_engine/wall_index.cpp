@@ -51,8 +51,16 @@ void baseline_entry(wall_index_entry& x, const ent_line& l) {
     box_of(x.a, x.b, x.box);
 }
 
+// What a marker's entry takes of its insert: the point (in the system the entries are read in),
+// rotation, X scale and extended data.
+struct marker_values {
+    ads_point point = {0, 0, 0};
+    double rotation = 0.0, xscale = 1.0;
+    resbuf* xdata = nullptr;
+};
+
 // A marker's entry from its insert (none for an insert of another kind). With keep, its link.
-void marker_entry(wall_index_entry& x, const ads_name e, const ent_insert& m, int coord_mode, bool keep) {
+void marker_entry(wall_index_entry& x, const ads_name e, const marker_values& m, int coord_mode, bool keep) {
     std::string kind;
     if (!xtag_get_string(m.xdata, WALL_TAG_KIND, kind, 0) || !is_marker_kind(kind)) return;
     x.kind = wall_index_entry::MARKER;
@@ -74,6 +82,53 @@ void marker_entry(wall_index_entry& x, const ads_name e, const ent_insert& m, in
     box_of(from, to, x.box);
 }
 
+void marker_entry(wall_index_entry& x, const ads_name e, const ent_insert& m, int coord_mode, bool keep) {
+    marker_values v;
+    ads_point_set(m.point, v.point);
+    v.rotation = m.rotation;
+    v.xscale = m.xscale;
+    v.xdata = m.xdata;
+    marker_entry(x, e, v, coord_mode, keep);
+}
+
+// Whether a text item fits a record's name field whole, as the record reader asks.
+bool fits_name(const resbuf* rb) { return !rb->resval.rstring || std::strlen(rb->resval.rstring) <= ent_name_max; }
+
+// An insert's marker values read from its list as the record reader reads them into an ent_insert
+// (the last group of a code before the extended data, the point from the insert's own system),
+// without the record of some 2 kB set up for it. 0, the list left as it was, where the reader
+// would refuse it (a name too long) or where it names another kind.
+int marker_values_read(rb_ptr& list, int coord_mode, marker_values& v, rb_ptr& xdata) {
+    ads_point extrusion = {0, 0, 1};
+    resbuf* marker = nullptr;
+    for (resbuf* rb = list.get(); rb; rb = rb->rbnext) {
+        switch (rb->restype) {
+        case -3: marker = rb; break;
+        case 0:
+            if (!rb->resval.rstring || std::strcmp(rb->resval.rstring, "INSERT") != 0) return 0;
+            break;
+        case 2: case 5: case 6: case 8:
+            if (!fits_name(rb)) return 0;
+            break;
+        case 10: ads_point_set(rb->resval.rpoint, v.point); break;
+        case 41: v.xscale = rb->resval.rreal; break;
+        case 50: v.rotation = rb->resval.rreal; break;
+        case 210: ads_point_set(rb->resval.rpoint, extrusion); break;
+        default: break;
+        }
+        if (marker) break;
+    }
+    if (marker) {
+        xdata.reset(marker->rbnext);
+        marker->rbnext = nullptr;
+    }
+    list.reset();
+    v.xdata = xdata.get();
+    if (coord_mode == COORD_UCS) pt_ecs_to_ucs(v.point, v.point, extrusion);
+    else if (coord_mode != COORD_STORED) pt_ecs_to_wcs(v.point, v.point, extrusion);
+    return 1;
+}
+
 // The entry of an entity whose list was handed, read as read_entry reads it but straight into
 // a record of its kind (a record of any kind is some 8 kB to set up): a line into the record kept.
 // 0 when the list is of another kind, left as it was.
@@ -88,6 +143,12 @@ int read_handed_kept(wall_index_entry& x, const ads_name e, int coord_mode, rb_p
         return 1;
     }
     if (std::strcmp(type->resval.rstring, "INSERT") == 0) {
+        marker_values v;
+        rb_ptr xdata;
+        if (marker_values_read(list, coord_mode, v, xdata)) {
+            marker_entry(x, e, v, coord_mode, true);
+            return 1;
+        }
         insert_rec m;
         if (ent_read_insert_list(list.release(), m.r, coord_mode, nullptr)) marker_entry(x, e, m.r, coord_mode, true);
         return 1;
