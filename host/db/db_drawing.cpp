@@ -286,8 +286,29 @@ void Drawing::pack(Record& r) {
     r.groups_as_read_ = r.xdata_as_read_ = true;
 }
 
-void Drawing::keep_packed(Record& r) { repack(r); }
+void Drawing::keep_packed(Record& r) {
+    if (r.lists_) repack(r);  // one made packed already holds none
+}
 void Drawing::keep_packed(Record& r, Bytes xdata) { repack_with(r, xdata); }
+
+void Drawing::keep_packed(Record& r, Bytes groups, Bytes xdata) {
+    const std::size_t n = groups.size() + xdata.size();
+    if (r.lists_ || r.packed_ != nullptr || n > UINT32_MAX) {
+        // Not a record made afresh, or too large to pack: it holds them as lists.
+        unpack_groups(groups, r.groups());
+        unpack_xdata(xdata, r.xdata());
+        repack(r);
+        return;
+    }
+    PackedLists p{nullptr, groups.size(), 0, xdata.size()};
+    if (n != 0) {
+        std::byte* at = store_.allocate(n);
+        p.data = at;
+        at = std::copy(groups.begin(), groups.end(), at);
+        std::copy(xdata.begin(), xdata.end(), at);
+    }
+    set_packed(r, p);
+}
 
 void Drawing::repack_with(Record& r, Bytes xdata) {
     // The lists hold none of them; kept as lists, the record gets them decoded.
