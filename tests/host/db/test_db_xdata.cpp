@@ -574,11 +574,12 @@ TEST_F(DbXdata, ExtendedDataPackedFromBuffersAsFromGroups) {
          {{{0, str("SOLID")}, {10, kP}, {11, kQ}, {12, kO}}, {{0, str("VIEWPORT")}, {10, kP}, {40, 1.0}, {41, 1.0}}}},
         // Lists of the same codes one after another, as a program makes them from one list whose
         // values it changes: the buffers' route makes each from the one before.
-        {"lines of one list, their numbers and names changed", 11,
+        {"lines of one list, their numbers and names changed", 12,
          {walls_line(kP, kQ, "WALLS", S{256}), walls_line(kQ, kP, "WALLS", S{256}),
           walls_line(Point3{1, 2, 5}, kQ, "WALLS", S{256}), walls_line(Point3{1, 2, -0.0}, kQ, "WALLS", S{256}),
           walls_line(kP, kQ, "WALLS", S{3}), walls_line(kP, kQ, "WALLS", S{0}), walls_line(kP, kQ, "WALLS", S{256}),
-          walls_line(kP, kQ, "Walls", S{256}), walls_line(kP, kQ, "WALLS_OF_A_LONGER_NAME", S{7}),
+          walls_line(kP, kQ, "Walls", S{256}), walls_line(kP, kQ, "WALLS", S{7}),
+          walls_line(kP, kQ, "WALLS_OF_A_LONGER_NAME", S{7}),
           walls_line(kQ, Point3{1, 2, 3}, "WALLS_OF_A_LONGER_NAME", S{8}), walls_line(kP, kO, "WALLS", S{9}),
           walls_line(kP, kQ, "WALLS", S{257}), walls_line(kP, Point3{std::nan(""), 0, 0}, "WALLS", S{256}),
           walls_line(kP, kQ, "a*b", S{256}), walls_line(kP, kQ, "WALLS", S{-1})}},
