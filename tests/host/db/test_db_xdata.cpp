@@ -647,9 +647,18 @@ TEST_F(DbXdata, ExtendedDataPackedFromBuffersAsFromGroups) {
     ASSERT_EQ(make({{0, str("BLOCK")}, {2, str("DOOR")}, {10, kO}}), RTNORM);
     ASSERT_EQ(make(line), RTNORM);
     ASSERT_EQ(make({{0, str("ENDBLK")}}), RTKWORD);
+    // Every entity's read by id (with all its extended data); none for one taken out.
+    auto reads = [&](ObjId to) {
+        std::vector<std::optional<GroupList>> out;
+        for (ObjId id = 1; id < to; ++id)
+            out.push_back(d().entity(id) != nullptr ? getx(name_of(id), {"*"}) : std::nullopt);
+        return out;
+    };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
         const ObjId fast_from = d().next_id();
+        const auto before = reads(fast_from);
+        const Journal::Savepoint start = d().journal().savepoint();
         taken = 0;
         const auto fast = made(true, row.lists);
         EXPECT_EQ(taken, row.taken);
@@ -663,12 +672,17 @@ TEST_F(DbXdata, ExtendedDataPackedFromBuffersAsFromGroups) {
             if (d().record(fast_from + i)->kind != RecordKind::Entity) continue;
             EXPECT_EQ(record_of(fast_from + i), record_of(general_from + i)) << "record #" << i;
         }
+        // Saved, read back and saved again, the drawing is written the same.
+        planx::dxf::DxfError err;
+        const std::string written = planx::dxf::dxf_write_string(d(), &err);
+        ASSERT_FALSE(written.empty()) << err.text();
+        planx::dxf::DxfReadResult back = planx::dxf::dxf_read_buffer(written);
+        ASSERT_TRUE(back.ok()) << back.error.text();
+        EXPECT_EQ(planx::dxf::dxf_write_string(*back.drawing), written);
+        // Taken back, both routes leave the drawing as they found it.
+        ASSERT_TRUE(d().journal().roll_back(start));
+        EXPECT_EQ(reads(fast_from), before);
+        for (ObjId id = fast_from; id < general_to; ++id)
+            EXPECT_FALSE(getx(name_of(id), {"*"}).has_value()) << "record " << id << " still resolves";
     }
-    // Saved, read back and saved again, the drawing of every row is written the same.
-    planx::dxf::DxfError err;
-    const std::string written = planx::dxf::dxf_write_string(d(), &err);
-    ASSERT_FALSE(written.empty()) << err.text();
-    planx::dxf::DxfReadResult back = planx::dxf::dxf_read_buffer(written);
-    ASSERT_TRUE(back.ok()) << back.error.text();
-    EXPECT_EQ(planx::dxf::dxf_write_string(*back.drawing), written);
 }
