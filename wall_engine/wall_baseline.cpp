@@ -170,15 +170,17 @@ resbuf* app_section(resbuf* list, const char* app) {
     return list ? xdata_find_app(list->rbnext, app) : nullptr;
 }
 
-// The live entities of a baseline's list, when its own handle (13000) is its handle.
-void put_listed(resbuf* list, resbuf* data, baseline_key_memo& keys) {
+// The live entities of a baseline's list, when its own handle (13000) is its handle; the items of
+// those two tags found already (null when missing).
+void put_listed(resbuf* list, resbuf* own_tag, resbuf* generated_tag, baseline_key_memo& keys) {
     const resbuf* own = ent_assoc(list, 5);
     std::string named;
-    if (!own || !own->resval.rstring || !xtag_get_handle(data, WALL_TAG_BASELINE, named, 0) ||
+    if (!own || !own->resval.rstring || !xtag_get_handle_at(own_tag, WALL_TAG_BASELINE, named, 0) ||
         named != own->resval.rstring)
         return;
     // The handles as generated_handles_read reads them, without copies.
-    for (resbuf* rb = xgroup_first(data, WALL_TAG_GENERATED); rb && rb->restype == 1005; rb = rb->rbnext) {
+    resbuf* first = generated_tag && xcur_is_open(generated_tag->rbnext) ? generated_tag->rbnext->rbnext : nullptr;
+    for (resbuf* rb = first; rb && rb->restype == 1005; rb = rb->rbnext) {
         ads_name e;
         if (rb->resval.rstring && ads_handent(rb->resval.rstring, e) == RTNORM) keys.put_listed(e);
     }
@@ -194,13 +196,18 @@ int get_baseline(const ads_name entity, ads_name baseline_out, baseline_key_memo
     apps[0].rbnext = &apps[1];
     if (rb_ptr list{ads_entgetx(entity, apps)}) {
         if (resbuf* data = app_section(list.get(), wall_baseline_app)) {
+            // The tags read of a baseline, found in one walk.
+            enum { kind_tag, own_tag, generated_tag, count };
+            static constexpr int tags[count] = {WALL_TAG_KIND, WALL_TAG_BASELINE, WALL_TAG_GENERATED};
+            resbuf* at[count];
+            xtag_find_each(data, tags, count, at);
             std::string kind;
-            if (xtag_get_string(data, WALL_TAG_KIND, kind, 0) && kind == wall_kind_baseline) {
+            if (xtag_get_string_at(at[kind_tag], WALL_TAG_KIND, kind, 0) && kind == wall_kind_baseline) {
                 // Its key as baseline_group_key reads it (one without both groups is read there).
                 const resbuf* l = keys ? ent_assoc(list.get(), 8) : nullptr;
                 const resbuf* n = l ? ent_assoc(list.get(), 210) : nullptr;
                 if (n) keys->put(entity, l->resval.rstring, n->resval.rpoint);
-                if (keys) put_listed(list.get(), data, *keys);
+                if (keys) put_listed(list.get(), at[own_tag], at[generated_tag], *keys);
                 ads_name_set(entity, baseline_out);
                 // A selection's read serves the walls' first read too.
                 if (keys && wall_current_session) wall_current_session->index.hand(entity, std::move(list));
