@@ -1,4 +1,5 @@
 #include "wall_engine/wall_baseline.h"
+#include "wall_engine/baseline_group.h"
 #include "wall_engine/baseline_key.h"
 
 #include "core/names.h"
@@ -19,6 +20,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <string_view>
 #include <unordered_set>
 #include <utility>
 
@@ -186,6 +188,52 @@ void put_listed(resbuf* list, resbuf* own_tag, resbuf* generated_tag, baseline_k
     }
 }
 
+// A marker's list handed to the index with its key, as baseline_group_key would read them from
+// a read of the program's data alone: only a live marker whose data is one section. False, the
+// list left, when it is not handed.
+bool hand_marker(const ads_name entity, rb_ptr& list) {
+    wall_index& index = wall_current_session->index;
+    if (!index.handing() || !wall_index_reads_kept) return false;
+    resbuf* data = nullptr;
+    resbuf* xdata = nullptr;
+    const resbuf* type = nullptr;
+    const resbuf* layer = nullptr;
+    const resbuf* normal = nullptr;
+    const resbuf* scale = nullptr;
+    const std::string_view app = wall_baseline_app;
+    for (resbuf* rb = list.get(); rb; rb = rb->rbnext) {
+        if (xdata) {
+            // The program's own sections named in any case (a name of another length is another's):
+            // one, named as the program names it.
+            if (rb->restype != 1001 || !rb->resval.rstring) continue;
+            const std::string_view name = rb->resval.rstring;
+            if (name.size() != app.size() || (name != app && name_icmp(name, app) != 0)) continue;
+            if (data || name != app) return false;
+            data = rb;
+            continue;
+        }
+        switch (rb->restype) {
+        case -3: xdata = rb; break;
+        case 0: if (!type) type = rb; break;
+        case 8: if (!layer) layer = rb; break;
+        case 41: if (!scale) scale = rb; break;
+        case 210: if (!normal) normal = rb; break;
+        default: break;
+        }
+    }
+    std::string kind;
+    if (!data || !layer || !normal || !type || !type->resval.rstring || std::strcmp(type->resval.rstring, "INSERT") != 0 ||
+        !xtag_get_string(data, WALL_TAG_KIND, kind, 0) || kind == wall_kind_baseline || !baseline_marker_alive(data))
+        return false;
+    wall_marker_key key;
+    key.layer = layer->resval.rstring ? layer->resval.rstring : "";
+    ads_point_set(normal->resval.rpoint, key.normal);
+    key.scale = scale ? std::fabs(scale->resval.rreal) : 1.0;
+    index.hand_marker_key(entity, std::move(key));
+    index.hand(entity, std::move(list));
+    return true;
+}
+
 int get_baseline(const ads_name entity, ads_name baseline_out, baseline_key_memo* keys) {
     // Both applications' data in one read: most entities asked about are wall entities, which
     // name their baseline in the program's own data.
@@ -224,8 +272,8 @@ int get_baseline(const ads_name entity, ads_name baseline_out, baseline_key_memo
             ads_name_set(e, baseline_out);
             found = 1;
         }
-        // The selection's read of an opening insert serves its cut.
-        if (keys && wall_current_session) wall_current_session->index.hand_insert(entity, list.get());
+        // The selection's read of an opening insert serves its cut; a marker's, the whole read's key.
+        if (keys && wall_current_session && !hand_marker(entity, list)) wall_current_session->index.hand_insert(entity, list.get());
         return found;
     }
     // An entity that cannot be read: reported as each read reports it.
