@@ -244,13 +244,13 @@ int get_baseline(const ads_name entity, ads_name baseline_out, baseline_key_memo
     apps[0].rbnext = &apps[1];
     if (rb_ptr list{ads_entgetx(entity, apps)}) {
         if (resbuf* data = app_section(list.get(), wall_baseline_app)) {
-            // The tags read of a baseline, found in one walk.
-            enum { kind_tag, own_tag, generated_tag, count };
-            static constexpr int tags[count] = {WALL_TAG_KIND, WALL_TAG_BASELINE, WALL_TAG_GENERATED};
-            resbuf* at[count];
-            xtag_find_each(data, tags, count, at);
             std::string kind;
-            if (xtag_get_string_at(at[kind_tag], WALL_TAG_KIND, kind, 0) && kind == wall_kind_baseline) {
+            if (xtag_get_string(data, WALL_TAG_KIND, kind, 0) && kind == wall_kind_baseline) {
+                // The two tags read of a baseline besides, found in one walk.
+                enum { own_tag, generated_tag, count };
+                static constexpr int tags[count] = {WALL_TAG_BASELINE, WALL_TAG_GENERATED};
+                resbuf* at[count] = {};
+                if (keys) xtag_find_each(data, tags, count, at);
                 // Its key as baseline_group_key reads it (one without both groups is read there).
                 const resbuf* l = keys ? ent_assoc(list.get(), 8) : nullptr;
                 const resbuf* n = l ? ent_assoc(list.get(), 210) : nullptr;
