@@ -402,8 +402,10 @@ bool catch_up(Index& x, const db::Drawing& d) {
     }
     sel_ids_distinct_ascending(refile);
     const Index::Pass pass(x);
-    for (db::ObjId id : refile)
-        if (const db::Entity* e = d.entity(id); main_entity(e)) file(x, d, *e);
+    // Newest first: what a command made last is the likeliest to be in the cache still, and
+    // reading the oldest first would push it out before it is reached.
+    for (auto id = refile.rbegin(); id != refile.rend(); ++id)
+        if (const db::Entity* e = d.entity(*id); main_entity(e)) file(x, d, *e);
     x.cursor = d.main_change_cursor();
     return true;
 }
