@@ -9,6 +9,9 @@
 #include "platform/fs/fs_codepage.h"
 
 #include <algorithm>
+#include <array>
+#include <ranges>
+#include <span>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -112,8 +115,7 @@ bool finite(const Point3& p) { return std::isfinite(p[0]) && std::isfinite(p[1])
 }  // namespace
 
 bool EntityPack::scan(const resbuf* rb) {
-    nodes_.clear();
-    codes_.clear();
+    count_ = 0;
     type_ = nullptr;
     xdata_ = nullptr;
     space_ = layer_ = xdata_given_ = false;
@@ -124,28 +126,41 @@ bool EntityPack::scan(const resbuf* rb) {
         if (type == -3) {
             xdata_given_ = true;
             xdata_ = rb->rbnext;
-            return true;
+            break;
         }
         const GroupKind kind = resbuf_kind(type);
         if (kind == GroupKind::None && !resbuf_valueless(type)) return false;
         const int code = type == RTDXF0 ? 0 : type;
-        if (code == 0 && type_ == nullptr && kind == GroupKind::String) type_ = rb;
-        if (code == 67) space_ = true;
-        if (code == 8) layer_ = true;
-        if (code >= 70 && code <= 74 && (ints_seen & (1u << (code - 70))) == 0) {
-            ints_seen |= 1u << (code - 70);
-            ints_[static_cast<std::size_t>(code - 70)] =
-                kind == GroupKind::Int16 ? rb->resval.rint : kind == GroupKind::Int32 ? rb->resval.rlong : 0;
+        switch (code) {
+        case 0:
+            if (type_ == nullptr && kind == GroupKind::String) type_ = rb;
+            break;
+        case 8: layer_ = true; break;
+        case 67: space_ = true; break;
+        case 70: case 71: case 72: case 73: case 74:
+            if ((ints_seen & (1u << (code - 70))) == 0) {
+                ints_seen |= 1u << (code - 70);
+                ints_[static_cast<std::size_t>(code - 70)] =
+                    kind == GroupKind::Int16 ? rb->resval.rint : kind == GroupKind::Int32 ? rb->resval.rlong : 0;
+            }
+            break;
+        default: break;
         }
-        nodes_.push_back(rb);
-        codes_.push_back(code);
+        if (count_ == nodes_.size()) {
+            nodes_.resize(count_ * 2 + 16);
+            codes_.resize(count_ * 2 + 16);
+        }
+        nodes_[count_] = rb;
+        codes_[count_] = code;
+        ++count_;
     }
     return true;
 }
 
 EntityPack::Plan* EntityPack::plan_for(const KindRow& row, bool face_record) {
+    const std::span<const int> codes(codes_.data(), count_);
     for (auto& p : plans_)
-        if (p.row == &row && p.face_record == face_record && p.codes == codes_) {
+        if (p.row == &row && p.face_record == face_record && std::ranges::equal(p.codes, codes)) {
             p.touched = ++clock_;
             return &p;
         }
@@ -154,13 +169,13 @@ EntityPack::Plan* EntityPack::plan_for(const KindRow& row, bool face_record) {
         if (q.touched < p->touched) p = &q;
     p->touched = ++clock_;
     p->primed = false;
-    if (!stored_steps(row, face_record, codes_, p->steps)) {
+    if (!stored_steps(row, face_record, codes, p->steps)) {
         p->row = nullptr;
         return nullptr;
     }
     p->row = &row;
     p->face_record = face_record;
-    p->codes = codes_;
+    p->codes.assign(codes.begin(), codes.end());
     // The steps of a code stand together (slot by slot; the codes of no slot are none the checks read).
     p->first.assign(p->steps.size(), false);
     int before = -1;
@@ -173,6 +188,13 @@ EntityPack::Plan* EntityPack::plan_for(const KindRow& row, bool face_record) {
         const int code = codes_[st.from];
         p->first[k] = code != before;
         before = code;
+    }
+    p->given.clear();
+    for (std::size_t k = 0; k < p->steps.size(); ++k) {
+        const StoredStep& st = p->steps[k];
+        if (st.op != StoredStep::Op::Move && st.op != StoredStep::Op::WhenSet) continue;
+        p->given.push_back({static_cast<std::uint32_t>(k), st.from, codes_[st.from], resbuf_kind(nodes_[st.from]->restype),
+                            p->first[k], st.op == StoredStep::Op::WhenSet ? &st.kg->dflt : nullptr});
     }
     return p;
 }
@@ -227,34 +249,36 @@ bool EntityPack::pack(const Drawing& d, const KindRow& row, std::string_view lay
 }
 
 bool EntityPack::patch(Plan& p, const Drawing& d, std::string_view defining, bool& fault) {
-    using Op = StoredStep::Op;
     const KindRow& row = *p.row;
-    // A number the checks read changed, a group left out at its default given otherwise, or one
-    // given at its default, a text of a name not upper case: the list is packed whole.
     const bool polyline = row.kind == Kind::Polyline;
     const bool round = row.kind == Kind::Circle || row.kind == Kind::Arc;
-    for (std::size_t k = 0; k < p.steps.size(); ++k) {
-        const StoredStep& st = p.steps[k];
-        if (st.op != Op::Move && st.op != Op::WhenSet) continue;
-        const resbuf* rb = nodes_[st.from];
-        const int code = codes_[st.from];
-        const Value* dflt = st.op == Op::WhenSet ? &st.kg->dflt : nullptr;
-        const std::size_t n = p.at[k + 1] - p.at[k];
-        if (n == 0) {
+    // A group left out at its default given otherwise, or given at its default, or a name not
+    // upper case: the list is packed whole.
+    for (const Plan::Given& g : p.given) {
+        const resbuf* rb = nodes_[g.from];
+        const std::size_t k = g.step;
+        const int code = g.code;
+        if (p.at[k + 1] == p.at[k]) {
             // Left out as its default: still given as that (a name as given, not yet upper case).
-            const std::optional<bool> same = node_is_default(d, rb, *dflt);
-            if (!same || !*same) return false;
+            bool same = false;
+            if (g.kind == GroupKind::Int16 && g.dflt->index() == 4)
+                same = rb->resval.rint == std::get<std::int16_t>(*g.dflt);
+            else if (g.kind == GroupKind::Real && g.dflt->index() == 2)
+                same = rb->resval.rreal == std::get<double>(*g.dflt);
+            else
+                same = node_is_default(d, rb, *g.dflt).value_or(false);
+            if (!same) return false;
             continue;
         }
         std::byte* value = p.out.data() + p.at[k] + 3;
         // A number given anew in its place, checked as check_entity checks the first of its code.
-        auto renew = [&](const void* v, std::size_t size, const Val& now) {
-            if (std::memcmp(value, v, size) == 0) return true;
-            if (dflt != nullptr) {
-                const std::optional<bool> same = is_default(now, *dflt);
+        auto renew = [&](const auto& v, const Val& now) {
+            if (std::memcmp(value, &v, sizeof v) == 0) return true;
+            if (g.dflt != nullptr) {
+                const std::optional<bool> same = is_default(now, *g.dflt);
                 if (!same || *same) return false;
             }
-            if (p.first[k]) {
+            if (g.first) {
                 bool ok = true;
                 switch (code) {
                 case 62: ok = now.kind == GroupKind::Int16 && now.integer >= 0 && now.integer <= 256; break;
@@ -275,22 +299,26 @@ bool EntityPack::patch(Plan& p, const Drawing& d, std::string_view defining, boo
                     return false;
                 }
             }
-            std::memcpy(value, v, size);
+            std::memcpy(value, &v, sizeof v);
             return true;
         };
-        switch (resbuf_kind(rb->restype)) {
+        switch (g.kind) {
         case GroupKind::String: {
-            const std::string_view text =
-                rb->resval.rstring != nullptr ? std::string_view(rb->resval.rstring) : std::string_view();
+            const char* given = rb->resval.rstring != nullptr ? rb->resval.rstring : "";
             const std::byte* at = value;
             const std::size_t had = packed_scan::length(at, p.out.data() + p.at[k + 1]);
-            if (had == text.size() && (text.empty() || std::memcmp(at, text.data(), text.size()) == 0)) break;
+            // The same text: its bytes alike and its end right after them (a text packed from the
+            // program's strings holds no 0).
+            std::size_t i = 0;
+            while (i < had && std::to_integer<char>(at[i]) == given[i]) ++i;
+            if (i == had && given[had] == '\0') break;
+            const std::string_view text(given);
             if (is_name_code(&row, code) && !name_is_upper(text)) return false;
-            if (dflt != nullptr) {
-                const std::optional<bool> same = is_default({GroupKind::String, text}, *dflt);
+            if (g.dflt != nullptr) {
+                const std::optional<bool> same = is_default({GroupKind::String, text}, *g.dflt);
                 if (!same || *same) return false;
             }
-            if (p.first[k] && !name_ok(d, row, code, text, defining, p.layer_exists)) {
+            if (g.first && !name_ok(d, row, code, text, defining, p.layer_exists)) {
                 fault = true;
                 return false;
             }
@@ -319,7 +347,7 @@ bool EntityPack::patch(Plan& p, const Drawing& d, std::string_view defining, boo
                 fault = true;
                 return false;
             }
-            if (!renew(&v, sizeof v, {GroupKind::Real, {}, v})) return false;
+            if (!renew(v, {GroupKind::Real, {}, v})) return false;
             break;
         }
         case GroupKind::Point: {
@@ -332,33 +360,30 @@ bool EntityPack::patch(Plan& p, const Drawing& d, std::string_view defining, boo
             const unsigned char kind = flat ? packed_scan::kFlatPoint : kPoint;
             if (std::to_integer<unsigned char>(value[-1]) != kind) {
                 // Off the plane or onto it: a z of its own, or none.
-                if (dflt != nullptr || code == 210) return false;
+                if (g.dflt != nullptr || code == 210) return false;
                 value = resize_value(p, k, (flat ? 2 : 3) * sizeof(double));
                 value[-1] = static_cast<std::byte>(kind);
                 std::memcpy(value, v.data(), (flat ? 2 : 3) * sizeof(double));
                 break;
             }
-            if (!renew(v.data(), (flat ? 2 : 3) * sizeof(double), {GroupKind::Point, {}, 0, v})) return false;
+            const Val now{GroupKind::Point, {}, 0, v};
+            if (!(flat ? renew(std::array<double, 2>{v[0], v[1]}, now) : renew(v, now))) return false;
             break;
         }
-        case GroupKind::Int16: {
-            const auto v = static_cast<std::int16_t>(rb->resval.rint);
-            if (!renew(&v, sizeof v, {GroupKind::Int16, {}, 0, {}, v})) return false;
+        case GroupKind::Int16:
+            if (!renew(static_cast<std::int16_t>(rb->resval.rint), {GroupKind::Int16, {}, 0, {}, rb->resval.rint})) return false;
             break;
-        }
-        case GroupKind::Int32: {
-            const auto v = static_cast<std::int32_t>(rb->resval.rlong);
-            if (!renew(&v, sizeof v, {GroupKind::Int32, {}, 0, {}, v})) return false;
+        case GroupKind::Int32:
+            if (!renew(static_cast<std::int32_t>(rb->resval.rlong), {GroupKind::Int32, {}, 0, {}, rb->resval.rlong})) return false;
             break;
-        }
         case GroupKind::Int64: {
             const auto v = static_cast<std::int64_t>(rb->resval.rlname[0]);
-            if (!renew(&v, sizeof v, {GroupKind::Int64, {}, 0, {}, v})) return false;
+            if (!renew(v, {GroupKind::Int64, {}, 0, {}, v})) return false;
             break;
         }
         case GroupKind::EName: {
             const ObjId v = name_id(d, rb->resval.rlname);
-            if (!renew(&v, sizeof v, {GroupKind::EName, {}, 0, {}, static_cast<std::int64_t>(v)})) return false;
+            if (!renew(v, {GroupKind::EName, {}, 0, {}, static_cast<std::int64_t>(v)})) return false;
             break;
         }
         case GroupKind::None: break;

@@ -8,6 +8,7 @@
 #include "ads.h"
 #include "host/db/db_kinds.h"
 #include "host/db/db_packed.h"
+#include "host/db/db_group.h"
 
 #include <array>
 #include <cstddef>
@@ -60,6 +61,16 @@ private:
         std::size_t used = 0;  // the first bytes of out
         std::vector<std::uint32_t> at;  // each step's start, and the end after the last
         std::vector<bool> first;        // a step puts the first stored group of its code
+        // The steps that put a given group, what patch walks: the node's value kind (its code's)
+        // and the default a WhenSet group is left out at.
+        struct Given {
+            std::uint32_t step = 0, from = 0;
+            int code = 0;
+            GroupKind kind = GroupKind::None;
+            bool first = false;
+            const Value* dflt = nullptr;  // WhenSet only
+        };
+        std::vector<Given> given;
         std::int64_t drawing = 0;
         std::uint64_t table_changes = 0;
         const void* code_page = nullptr;
@@ -78,8 +89,10 @@ private:
     static bool name_ok(const Drawing& d, const KindRow& row, int code, std::string_view text,
                         std::string_view defining, bool& layer_exists);
 
+    // The nodes before the -3 and their codes: the first count_ of each (their room is kept).
     std::vector<const resbuf*> nodes_;
     std::vector<int> codes_;
+    std::size_t count_ = 0;
     const resbuf* type_ = nullptr;
     const resbuf* xdata_ = nullptr;
     bool space_ = false, layer_ = false, xdata_given_ = false;

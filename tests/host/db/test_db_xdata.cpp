@@ -574,11 +574,12 @@ TEST_F(DbXdata, ExtendedDataPackedFromBuffersAsFromGroups) {
          {{{0, str("SOLID")}, {10, kP}, {11, kQ}, {12, kO}}, {{0, str("VIEWPORT")}, {10, kP}, {40, 1.0}, {41, 1.0}}}},
         // Lists of the same codes one after another, as a program makes them from one list whose
         // values it changes: the buffers' route makes each from the one before.
-        {"lines of one list, their numbers and names changed", 11,
+        {"lines of one list, their numbers and names changed", 12,
          {walls_line(kP, kQ, "WALLS", S{256}), walls_line(kQ, kP, "WALLS", S{256}),
           walls_line(Point3{1, 2, 5}, kQ, "WALLS", S{256}), walls_line(Point3{1, 2, -0.0}, kQ, "WALLS", S{256}),
           walls_line(kP, kQ, "WALLS", S{3}), walls_line(kP, kQ, "WALLS", S{0}), walls_line(kP, kQ, "WALLS", S{256}),
-          walls_line(kP, kQ, "Walls", S{256}), walls_line(kP, kQ, "WALLS_OF_A_LONGER_NAME", S{7}),
+          walls_line(kP, kQ, "Walls", S{256}), walls_line(kP, kQ, "WALLS", S{7}),
+          walls_line(kP, kQ, "WALLS_OF_A_LONGER_NAME", S{7}),
           walls_line(kQ, Point3{1, 2, 3}, "WALLS_OF_A_LONGER_NAME", S{8}), walls_line(kP, kO, "WALLS", S{9}),
           walls_line(kP, kQ, "WALLS", S{257}), walls_line(kP, Point3{std::nan(""), 0, 0}, "WALLS", S{256}),
           walls_line(kP, kQ, "a*b", S{256}), walls_line(kP, kQ, "WALLS", S{-1})}},
@@ -646,9 +647,18 @@ TEST_F(DbXdata, ExtendedDataPackedFromBuffersAsFromGroups) {
     ASSERT_EQ(make({{0, str("BLOCK")}, {2, str("DOOR")}, {10, kO}}), RTNORM);
     ASSERT_EQ(make(line), RTNORM);
     ASSERT_EQ(make({{0, str("ENDBLK")}}), RTKWORD);
+    // Every entity's read by id (with all its extended data); none for one taken out.
+    auto reads = [&](ObjId to) {
+        std::vector<std::optional<GroupList>> out;
+        for (ObjId id = 1; id < to; ++id)
+            out.push_back(d().entity(id) != nullptr ? getx(name_of(id), {"*"}) : std::nullopt);
+        return out;
+    };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
         const ObjId fast_from = d().next_id();
+        const auto before = reads(fast_from);
+        const Journal::Savepoint start = d().journal().savepoint();
         taken = 0;
         const auto fast = made(true, row.lists);
         EXPECT_EQ(taken, row.taken);
@@ -662,12 +672,17 @@ TEST_F(DbXdata, ExtendedDataPackedFromBuffersAsFromGroups) {
             if (d().record(fast_from + i)->kind != RecordKind::Entity) continue;
             EXPECT_EQ(record_of(fast_from + i), record_of(general_from + i)) << "record #" << i;
         }
+        // Saved, read back and saved again, the drawing is written the same.
+        planx::dxf::DxfError err;
+        const std::string written = planx::dxf::dxf_write_string(d(), &err);
+        ASSERT_FALSE(written.empty()) << err.text();
+        planx::dxf::DxfReadResult back = planx::dxf::dxf_read_buffer(written);
+        ASSERT_TRUE(back.ok()) << back.error.text();
+        EXPECT_EQ(planx::dxf::dxf_write_string(*back.drawing), written);
+        // Taken back, both routes leave the drawing as they found it.
+        ASSERT_TRUE(d().journal().roll_back(start));
+        EXPECT_EQ(reads(fast_from), before);
+        for (ObjId id = fast_from; id < general_to; ++id)
+            EXPECT_FALSE(getx(name_of(id), {"*"}).has_value()) << "record " << id << " still resolves";
     }
-    // Saved, read back and saved again, the drawing of every row is written the same.
-    planx::dxf::DxfError err;
-    const std::string written = planx::dxf::dxf_write_string(d(), &err);
-    ASSERT_FALSE(written.empty()) << err.text();
-    planx::dxf::DxfReadResult back = planx::dxf::dxf_read_buffer(written);
-    ASSERT_TRUE(back.ok()) << back.error.text();
-    EXPECT_EQ(planx::dxf::dxf_write_string(*back.drawing), written);
 }
