@@ -321,10 +321,7 @@ int ads_entdel(const ads_name ent) {
     // Mostly no layer is locked: the entity's own layer is then not read.
     if (any_layer_locked(d) && layer_locked(d, entity_layer(e))) return refuse(err::kLockedLayer);
     UndoCall step(d);
-    bool erase = !e.erased;
-    for (ObjId s : e.subs)
-        if (d.entity(s) != nullptr) db::set_erased(d, s, erase);
-    db::set_erased(d, e.id, erase);
+    db::set_erased_whole(d, e, !e.erased);
     return RTNORM;
 }
 

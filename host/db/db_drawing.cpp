@@ -1052,8 +1052,24 @@ void Drawing::unplace(ObjId id) {
     if (journal_->recording()) open_run().add_place(id, at, false);
 }
 
-void Drawing::note_erased(ObjId id, bool was) {
-    if (journal_->recording()) open_run().add_erased(id, was);
+bool Drawing::set_erased(std::span<const ObjId> ids, bool erased) {
+    // The run is looked up once for all of them: a polyface mesh erases its vertices together.
+    Run* run = nullptr;
+    const bool noting = journal_->recording();
+    bool any = false;
+    for (ObjId id : ids) {
+        Record* r = mutable_record(id);
+        if (r == nullptr) continue;
+        if (noting) {
+            if (run == nullptr) run = &open_run();
+            run->add_erased(id, r->erased);
+        }
+        r->erased = erased;
+        restale(*r);
+        any = true;
+    }
+    if (any) changed();
+    return any;
 }
 
 void Drawing::changed() {
