@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <utility>
@@ -297,6 +298,14 @@ int ads_entmake(const struct resbuf* ent) {
         db_abandon_construction(d);
         return RTNORM;
     }
+    // A list with nothing wrong in it is packed from the buffers; any other is read as groups.
+    std::optional<Outcome> made;
+    try {
+        made = db::make_from_buffers(d, ent, &host::layout_in_paper_space);
+    } catch (const db::HandlesExhausted&) {
+        return refuse(err::kOutOfRange);  // no handle is left for it
+    }
+    if (made) return answer(*made);
     auto parts = resbuf_to_parts(d, ent);
     if (!parts) return refuse(err::kBadArgument);
     return make_parts(d, std::move(*parts));

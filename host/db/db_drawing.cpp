@@ -289,6 +289,25 @@ void Drawing::pack(Record& r) {
 void Drawing::keep_packed(Record& r) { repack(r); }
 void Drawing::keep_packed(Record& r, Bytes xdata) { repack_with(r, xdata); }
 
+void Drawing::keep_packed(Record& r, Bytes groups, Bytes xdata) {
+    const std::size_t n = groups.size() + xdata.size();
+    if (r.lists_ || r.packed_ != nullptr || n > UINT32_MAX) {
+        // Not a record made afresh, or too large to pack: it holds them as lists.
+        unpack_groups(groups, r.groups());
+        unpack_xdata(xdata, r.xdata());
+        repack(r);
+        return;
+    }
+    PackedLists p{nullptr, groups.size(), 0, xdata.size()};
+    if (n != 0) {
+        std::byte* at = store_.allocate(n);
+        p.data = at;
+        at = std::copy(groups.begin(), groups.end(), at);
+        std::copy(xdata.begin(), xdata.end(), at);
+    }
+    set_packed(r, p);
+}
+
 void Drawing::repack_with(Record& r, Bytes xdata) {
     // The lists hold none of them; kept as lists, the record gets them decoded.
     r.lists();

@@ -321,6 +321,9 @@ public:
     void keep_packed(Record& r);
     // The same with its extended data packed already (as append_packed packs them).
     void keep_packed(Record& r, Bytes xdata);
+    // The same for a record made with its groups and extended data packed already, holding no
+    // lists of its own: the bytes are copied into the store as they are.
+    void keep_packed(Record& r, Bytes groups, Bytes xdata);
     // The same for lists packed as they were read (the record holds no lists of its own).
     void pack(Record& r, const PackBuilder& lists);
 

@@ -2,6 +2,7 @@
 
 #include "host/db/db_construction.h"
 #include "host/db/db_entcheck.h"
+#include "host/db/db_entpack.h"
 #include "host/db/db_errno.h"
 #include "host/db/db_kinds.h"
 #include "host/db/db_records.h"
@@ -12,6 +13,7 @@
 #include "platform/fs/fs_codepage.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdlib>
 #include <optional>
@@ -79,21 +81,54 @@ void finish(Drawing& d, Construction& st, PendingEntity p, bool layer_exists = f
 // The most vertices or faces a polyface mesh holds: its counts and indexes are 16-bit.
 constexpr int kPolyfaceLimit = 32767;
 
-bool is_polyface(const PendingEntity& p) { return (group_int(std::as_const(*p.main).groups(), 70) & 64) != 0; }
+// A group's integer as group_int reads it, from lists packed or not, without decoding them: the
+// parts of a mesh made from the program's buffers hold theirs packed.
+int record_int(const Entity& e, int code) {
+    Group g;
+    if (!e.find(code, g)) return 0;
+    if (const auto* i = std::get_if<std::int16_t>(&g.value)) return *i;
+    if (const auto* l = std::get_if<std::int32_t>(&g.value)) return *l;
+    return 0;
+}
+
+bool is_polyface(const PendingEntity& p) { return (record_int(*p.main, 70) & 64) != 0; }
+
+// A part's flags (70) and a face record's corners (71 to 74), read in one walk.
+struct PartInts {
+    int flags = 0;
+    std::array<int, 4> corners{};
+};
+
+PartInts part_ints(const Entity& e) {
+    PartInts out;
+    unsigned seen = 0;
+    e.each_group([&](const Group& g) {
+        if (g.code < 70 || g.code > 74 || (seen & (1u << (g.code - 70)))) return true;
+        seen |= 1u << (g.code - 70);
+        int v = 0;
+        if (const auto* i = std::get_if<std::int16_t>(&g.value)) v = *i;
+        else if (const auto* l = std::get_if<std::int32_t>(&g.value)) v = *l;
+        if (g.code == 70) out.flags = v;
+        else out.corners[static_cast<std::size_t>(g.code - 71)] = v;
+        return seen != 0x1F;
+    });
+    return out;
+}
 
 // A polyface mesh's vertices and face records so far.
 struct PolyfaceParts {
     int vertices = 0;
-    std::vector<const Entity*> faces;
+    std::vector<std::array<int, 4>> faces;  // each face record's corners
 };
 
 PolyfaceParts polyface_parts(const PendingEntity& p) {
     PolyfaceParts out;
     for (const auto& s : p.subs) {
         if (s->type != "VERTEX") continue;
-        int f = group_int(std::as_const(*s).groups(), 70);
+        PartInts part = part_ints(*s);
+        int f = part.flags;
         if ((f & 128) && (f & 64)) ++out.vertices;
-        else if (f & 128) out.faces.push_back(s.get());
+        else if (f & 128) out.faces.push_back(part.corners);
     }
     return out;
 }
@@ -103,10 +138,10 @@ PolyfaceParts polyface_parts(const PendingEntity& p) {
 int check_polyface(const PolyfaceParts& parts) {
     if (parts.vertices > kPolyfaceLimit || parts.faces.size() > static_cast<std::size_t>(kPolyfaceLimit))
         return err::kOutOfRange;
-    for (const Entity* r : parts.faces)
-        for (int code : {71, 72, 73, 74}) {
-            int index = std::abs(group_int(r->groups(), code));
-            if (index == 0 && code == 74) continue;
+    for (const auto& corners : parts.faces)
+        for (std::size_t k = 0; k < corners.size(); ++k) {
+            int index = std::abs(corners[k]);
+            if (index == 0 && k == 3) continue;
             if (index == 0 || index > parts.vertices) return err::kOutOfRange;
         }
     return 0;
@@ -226,6 +261,36 @@ Outcome make_dimstyle(Drawing& d, const GroupList& groups, const GroupList& xgro
     return RTNORM;
 }
 
+// A made entity where it goes: a SEQEND completes its complex entity, a part joins it, a
+// complex entity's head starts one, any other is finished. `xdata`: as finish takes it.
+Outcome place_made(Drawing& d, Construction& st, Kind kind, Owned<Entity> e, bool complex, bool layer_exists,
+                   const Bytes* xdata) {
+    if (kind == Kind::Seqend) {
+        // A polyface mesh's parts are counted once, for the check and for its header.
+        std::optional<PolyfaceParts> parts;
+        if (is_polyface(*st.complex)) {
+            parts = polyface_parts(*st.complex);
+            if (int code = check_polyface(*parts)) return refused(code);
+        }
+        PendingEntity p = std::move(*st.complex);
+        st.complex.reset();
+        p.subs.push_back(std::move(e));
+        if (parts) fill_polyface_counts(p, *parts);
+        finish(d, st, std::move(p));
+        return RTNORM;
+    }
+    if (kind == Kind::Vertex || kind == Kind::Attrib) {
+        st.complex->subs.push_back(std::move(e));
+        return RTNORM;
+    }
+    PendingEntity p{std::move(e), {}};
+    if (complex)
+        st.complex = std::move(p);
+    else
+        finish(d, st, std::move(p), layer_exists, xdata);
+    return RTNORM;
+}
+
 Outcome make(Drawing& d, Construction& st, GroupList&& list, XdataTail tail = {}) {
     // Whatever the answer, the list's room goes to the next list read.
     struct GiveBack {
@@ -314,30 +379,7 @@ Outcome make(Drawing& d, Construction& st, GroupList&& list, XdataTail tail = {}
         xdata = nullptr;
     }
 
-    if (kind == Kind::Seqend) {
-        // A polyface mesh's parts are counted once, for the check and for its header.
-        std::optional<PolyfaceParts> parts;
-        if (is_polyface(*st.complex)) {
-            parts = polyface_parts(*st.complex);
-            if (int code = check_polyface(*parts)) return refused(code);
-        }
-        PendingEntity p = std::move(*st.complex);
-        st.complex.reset();
-        p.subs.push_back(std::move(e));
-        if (parts) fill_polyface_counts(p, *parts);
-        finish(d, st, std::move(p));
-        return RTNORM;
-    }
-    if (sub) {
-        st.complex->subs.push_back(std::move(e));
-        return RTNORM;
-    }
-    PendingEntity p{std::move(e), {}};
-    if (complex)
-        st.complex = std::move(p);
-    else
-        finish(d, st, std::move(p), layer_exists, xdata);
-    return RTNORM;
+    return place_made(d, st, kind, std::move(e), complex, layer_exists, xdata);
 }
 
 }  // namespace
@@ -346,6 +388,52 @@ Outcome make_entity(Drawing& d, const GroupList& list) { return make(d, d.constr
 Outcome make_entity(Drawing& d, GroupList&& list) { return make(d, d.construction(), std::move(list)); }
 Outcome make_entity(Drawing& d, ChainParts&& parts) {
     return make(d, d.construction(), std::move(parts.groups), XdataTail{true, parts.has_xdata, parts.xdata});
+}
+
+std::optional<Outcome> make_from_buffers(Drawing& d, const resbuf* rb, bool (*paper_space)()) {
+    thread_local EntityPack pack;
+    if (!pack.scan(rb)) return std::nullopt;
+    const resbuf* type_node = pack.type_node();
+    if (type_node == nullptr || type_node->resval.rstring == nullptr) return std::nullopt;
+    std::string type(type_node->resval.rstring);
+    upper_name(type);
+    const KindRow* row = kind_row(type);
+    // A dimension gets its block from the host; a viewport is refused.
+    if (row == nullptr || row->kind == Kind::Viewport || row->kind == Kind::Dimension) return std::nullopt;
+    const Kind kind = row->kind;
+    Construction& st = d.construction();
+    const bool sub = kind == Kind::Vertex || kind == Kind::Attrib || kind == Kind::Seqend;
+    if (sub) {
+        if (!st.complex) return std::nullopt;
+        const std::string& owner = st.complex->main->type;
+        if ((kind == Kind::Vertex && owner != "POLYLINE") || (kind == Kind::Attrib && owner != "INSERT"))
+            return std::nullopt;
+    } else if (st.complex) {
+        return std::nullopt;
+    }
+    if (!pack.names_space() && !st.block && paper_space()) return std::nullopt;
+    std::string layer;
+    if (!pack.names_layer()) {
+        layer = kind == Kind::Seqend ? entity_layer(*st.complex->main) : current_layer(d);
+        if (kind != Kind::Seqend) upper_name(layer);  // the owner's layer stays as it is
+    }
+    std::string_view defining = st.block && !st.block->anonymous ? std::string_view(st.block->name) : std::string_view();
+    bool layer_exists = false;
+    if (!pack.pack(d, *row, layer, defining, layer_exists)) return std::nullopt;
+    thread_local XdataPack xpack;
+    thread_local std::vector<std::byte> xroom;
+    Bytes xbytes;
+    if (pack.xdata_given()) {
+        if (!xpack.read(d, pack.xdata())) return std::nullopt;
+        xbytes = xpack.packed(xroom);
+    }
+    // Packed once, where it is read: a part or a member joins the drawing with these bytes.
+    Owned<Entity> e = d.make<Entity>();
+    e->type = std::move(type);
+    d.keep_packed(*e, pack.packed(), xbytes);
+    e->set_view_form(&fs::ansi_code_page());
+    const bool complex = kind == Kind::Polyline || (kind == Kind::Insert && pack.follows() == 1);
+    return place_made(d, st, kind, std::move(e), complex, layer_exists, nullptr);
 }
 
 const std::string& db_last_block_name(const Drawing& d) { return d.construction().last_block; }

@@ -6,7 +6,10 @@
 #include "host/db/db_group.h"
 
 #include <memory>
+#include <optional>
 #include <string>
+
+struct resbuf;
 
 namespace planx::db {
 
@@ -26,6 +29,14 @@ Outcome modify_entity(Drawing& d, GroupList&& list);
 // and takes the route above, refusals and all.
 Outcome make_entity(Drawing& d, ChainParts&& parts);
 Outcome modify_entity(Drawing& d, ChainParts&& parts);
+
+// ads_entmake of a chain with nothing wrong in it, packed straight from the program's buffers
+// where it is read (db_entpack.h, db_xdata_pack.h), parts of complex entities and block members
+// too: the call's answer. Nothing, with nothing done, for any other list (refused, a block's
+// header or end, a dimension, a solid, ...): the routes above read it. `paper_space` tells
+// whether paper space is current; asked only for a list that names no space outside a block
+// definition, which those routes put in paper space then.
+std::optional<Outcome> make_from_buffers(Drawing& d, const resbuf* rb, bool (*paper_space)());
 
 // The name of the block the last ENDBLK completed in the drawing (the *U<n> given to an anonymous
 // one); empty before any.

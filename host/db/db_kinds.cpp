@@ -643,6 +643,42 @@ int normalize(const KindRow& ks, std::span<G> in, const std::string& layer, Grou
 
 }  // namespace
 
+bool stored_steps(const KindRow& ks, bool face_record, std::span<const int> codes, std::vector<StoredStep>& out) {
+    out.clear();
+    if (!Plan::plannable(ks)) return false;
+    const CodeSlots& slots = slots_of(ks);
+    const std::size_t common = std::size(kCommon);
+    const std::size_t listed = common + ks.groups.size();
+    using Op = StoredStep::Op;
+    // Slot by slot, as normalize places them; the codes of no slot after, as given.
+    for (std::size_t s = 0; s < listed; ++s) {
+        const KindGroup& kg = s < common ? kCommon[s] : ks.groups[s - common];
+        const std::size_t first = out.size();
+        std::size_t count = 0;
+        for (std::size_t i = 0; i < codes.size(); ++i)
+            if (slot_of(slots, codes[i]) == s) {
+                out.push_back({Op::Move, static_cast<std::uint32_t>(i), nullptr});
+                ++count;
+            }
+        if (count == 1 && kg.presence == P::WhenSet) {
+            out[first] = {Op::WhenSet, out[first].from, &kg};
+        } else if (count == 0) {
+            if (s < common && kg.code == 8)
+                out.push_back({Op::Layer, 0, nullptr});
+            else if (s >= common && face_record && kg.code == 10)
+                out.push_back({Op::Origin, 0, nullptr});
+            else if (kg.presence == P::Required)
+                return false;
+            else if (kg.presence == P::Always)
+                out.push_back({Op::Default, 0, &kg});
+        }
+    }
+    for (std::size_t i = 0; i < codes.size(); ++i)
+        if (slot_of(slots, codes[i]) == kNoSlot && !dropped_code(codes[i]))
+            out.push_back({Op::Move, static_cast<std::uint32_t>(i), nullptr});
+    return true;
+}
+
 int normalize_groups(const KindRow& ks, const GroupList& in, const std::string& layer, GroupList& out) {
     return normalize(ks, std::span<const Group>(in), layer, out);
 }

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace planx::db {
 
@@ -116,6 +117,18 @@ int normalize_groups(const KindRow& row, const GroupList& in, const std::string&
 int normalize_groups(const KindRow& row, GroupList&& in, const std::string& layer, GroupList& out);
 // The same over a part of a list (the groups before its -3), taking the groups out of it.
 int normalize_groups(const KindRow& row, std::span<Group> in, const std::string& layer, GroupList& out);
+
+// What normalize_groups does with a list of these codes, whatever their values: each step puts
+// one given group (Move), one WhenSet group unless it holds its default, a default, the layer
+// when 8 is missing, or a face record's origin. False when a required code is missing or the
+// kind's form hangs on more than its codes (SOLID, TRACE, 3DFACE: a fourth corner is made).
+struct StoredStep {
+    enum class Op : std::uint8_t { Move, WhenSet, Default, Layer, Origin };
+    Op op;
+    std::uint32_t from;   // Move and WhenSet: the given group's place
+    const KindGroup* kg;  // WhenSet and Default
+};
+bool stored_steps(const KindRow& row, bool face_record, std::span<const int> codes, std::vector<StoredStep>& out);
 
 // True when the groups are already in the stored form normalize_groups gives (it would give them back).
 bool groups_normalized(const KindRow& row, const GroupList& in);

@@ -1,6 +1,8 @@
 #include "db_fixture.h"
 
 #include "host/db/db_xdata.h"
+#include "host/dxf/dxf.h"
+#include "host/session/sv_layout.h"
 
 #include <algorithm>
 #include <bit>
@@ -21,6 +23,14 @@ namespace {
 
 const Point3 kP{1, 2, 0};
 const Point3 kQ{4, 6, 0};
+
+const Point3 kO{0, 0, 0};
+
+// A polyface mesh's vertex as the walls make one.
+GroupList mesh_vertex(Point3 p) {
+    return {{0, str("VERTEX")}, {6, str("CONTINUOUS")}, {8, str("walls")}, {39, 0.0}, {62, S{256}},
+            {67, S{0}}, {10, p}, {70, S{192}}};
+}
 
 GroupList line_with(GroupList xdata) {
     GroupList g = {{0, str("LINE")}, {10, kP}, {11, kQ}, {-3, std::monostate{}}};
@@ -458,46 +468,122 @@ TEST_F(DbXdata, ExtendedDataPackedFromBuffersAsFromGroups) {
     const double inf = std::numeric_limits<double>::infinity();
     const struct {
         const char* what;
+        int taken;  // how many of the lists the buffers' route takes (it declines the others)
         std::vector<GroupList> lists;  // made one after another
     } rows[] = {
-        {"no extended data", {line}},
-        {"-3 alone", {with(line, {})}},
-        {"a bare application", {with(line, {{1001, str("APP_A")}})}},
-        {"every kind of value", {with(line, every)}},
-        {"two applications, lower case", {with(line, {{1001, str("app_b")}, {1070, S{1}}, {1001, str("APP_C")}})}},
-        {"one application twice", {with(line, {{1001, str("APP_A")}, {1000, str("a")}, {1001, str("APP_A")}})}},
-        {"a circle", {with({{0, str("CIRCLE")}, {10, kP}, {40, 2.0}}, every)}},
-        {"a text", {with({{0, str("TEXT")}, {10, kP}, {40, 1.0}, {1, long_text}}, {{1001, str("APP_B")}})}},
-        {"a polyline and its vertices",
+        {"no extended data", 1, {line}},
+        {"-3 alone", 1, {with(line, {})}},
+        {"a bare application", 1, {with(line, {{1001, str("APP_A")}})}},
+        {"every kind of value", 1, {with(line, every)}},
+        {"two applications, lower case", 1, {with(line, {{1001, str("app_b")}, {1070, S{1}}, {1001, str("APP_C")}})}},
+        {"one application twice", 0, {with(line, {{1001, str("APP_A")}, {1000, str("a")}, {1001, str("APP_A")}})}},
+        {"a circle", 1, {with({{0, str("CIRCLE")}, {10, kP}, {40, 2.0}}, every)}},
+        {"a text", 1, {with({{0, str("TEXT")}, {10, kP}, {40, 1.0}, {1, long_text}}, {{1001, str("APP_B")}})}},
+        {"a polyline and its vertices", 4,
          {with({{0, str("POLYLINE")}, {66, S{1}}}, every), with({{0, str("VERTEX")}, {10, kP}}, every),
           {{0, str("VERTEX")}, {10, kQ}}, with({{0, str("SEQEND")}}, {{1001, str("APP_B")}})}},
-        {"a block's member", {{{0, str("BLOCK")}, {2, str("*U")}, {70, S{1}}, {10, kP}}, with(line, every), {{0, str("ENDBLK")}}}},
-        {"unregistered", {with(line, {{1001, str("APP_Z")}, {1000, str("s")}})}},
-        {"data before the application", {with(line, {{1000, str("s")}, {1001, str("APP_A")}})}},
-        {"not extended data", {with(line, {{1001, str("APP_A")}, {62, S{1}}})}},
-        {"a brace left open", {with(line, {{1001, str("APP_A")}, {1002, str("{")}})}},
-        {"a brace open across applications",
+        {"a block's member", 1, {{{0, str("BLOCK")}, {2, str("*U")}, {70, S{1}}, {10, kP}}, with(line, every), {{0, str("ENDBLK")}}}},
+        {"unregistered", 0, {with(line, {{1001, str("APP_Z")}, {1000, str("s")}})}},
+        {"data before the application", 0, {with(line, {{1000, str("s")}, {1001, str("APP_A")}})}},
+        {"not extended data", 0, {with(line, {{1001, str("APP_A")}, {62, S{1}}})}},
+        {"a brace left open", 0, {with(line, {{1001, str("APP_A")}, {1002, str("{")}})}},
+        {"a brace open across applications", 0,
          {with(line, {{1001, str("APP_A")}, {1002, str("{")}, {1001, str("APP_B")}, {1002, str("}")}})}},
-        {"not a brace", {with(line, {{1001, str("APP_A")}, {1002, str("x")}})}},
-        {"an infinite real", {with(line, {{1001, str("APP_A")}, {1040, inf}})}},
-        {"a point of no number", {with(line, {{1001, str("APP_A")}, {1010, Point3{0, std::nan(""), 0}}})}},
-        {"over the limit", {with(line, limit_full)}},
-        {"a bad entity before good extended data", {with({{0, str("LINE")}, {62, S{999}}, {10, kP}, {11, kQ}}, every)}},
-        {"a bad entity before bad extended data",
+        {"not a brace", 0, {with(line, {{1001, str("APP_A")}, {1002, str("x")}})}},
+        {"an infinite real", 0, {with(line, {{1001, str("APP_A")}, {1040, inf}})}},
+        {"a point of no number", 0, {with(line, {{1001, str("APP_A")}, {1010, Point3{0, std::nan(""), 0}}})}},
+        {"over the limit", 0, {with(line, limit_full)}},
+        {"a bad entity before good extended data", 0, {with({{0, str("LINE")}, {62, S{999}}, {10, kP}, {11, kQ}}, every)}},
+        {"a bad entity before bad extended data", 0,
          {with({{0, str("LINE")}, {62, S{999}}, {10, kP}, {11, kQ}}, {{1001, str("APP_Z")}})}},
+        // The groups before the -3, of every kind, given as a program may give them.
+        {"a polyface mesh as the walls make it", 7,
+         {with({{0, str("POLYLINE")}, {6, str("CONTINUOUS")}, {8, str("walls")}, {39, 0.0}, {62, S{256}},
+                {67, S{0}}, {210, Point3{0, 0, 1}}, {10, Point3{0, 0, 0}}, {66, S{1}}, {70, S{64}}},
+               {{1001, str("APP_A")}, {1000, str("w")}}),
+          mesh_vertex(kP), mesh_vertex(kQ), mesh_vertex(Point3{7, 1, -0.0}),
+          {{0, str("VERTEX")}, {8, str("walls")}, {10, Point3{0, 0, 0}}, {70, S{128}}, {71, S{1}}, {72, S{-2}},
+           {73, S{3}}},
+          {{0, str("VERTEX")}, {8, str("walls")}, {70, S{128}}, {71, S{3}}, {72, S{2}}, {73, S{1}}, {74, S{0}}},
+          {{0, str("SEQEND")}, {6, str("CONTINUOUS")}, {8, str("walls")}, {62, S{256}}, {67, S{0}}}}},
+        {"a face naming a vertex not made", 4,
+         {{{0, str("POLYLINE")}, {66, S{1}}, {70, S{64}}}, mesh_vertex(kP),
+          {{0, str("VERTEX")}, {10, kO}, {70, S{128}}, {71, S{1}}, {72, S{2}}, {73, S{1}}}, {{0, str("SEQEND")}}}},
+        {"a 2D polyline of bulges, no layer given", 4,
+         {{{0, str("POLYLINE")}, {70, S{1}}, {66, S{0}}}, {{0, str("VERTEX")}, {10, kP}, {42, 0.5}},
+          {{0, str("VERTEX")}, {42, -1.0}, {10, kQ}, {70, S{0}}}, {{0, str("SEQEND")}}}},
+        {"an insert with attributes", 3,
+         {{{0, str("INSERT")}, {2, str("door")}, {10, kP}, {66, S{1}}, {41, 2.0}},
+          {{0, str("ATTRIB")}, {10, kQ}, {40, 1.0}, {1, str("value")}, {2, str("tag")}, {7, str("standard")}},
+          {{0, str("SEQEND")}}}},
+        {"an insert with nothing following", 1, {{{0, str("INSERT")}, {2, str("DOOR")}, {10, kP}, {66, S{0}}}}},
+        {"members of a block", 6,
+         {{{0, str("BLOCK")}, {2, str("*U")}, {70, S{1}}, {10, kP}}, {{0, str("CIRCLE")}, {10, kP}, {40, 2.0}},
+          {{0, str("POLYLINE")}, {66, S{1}}}, {{0, str("VERTEX")}, {10, kP}}, {{0, str("SEQEND")}},
+          {{0, str("INSERT")}, {2, str("DOOR")}, {10, kP}}, with({{0, str("TEXT")}, {10, kP}, {40, 1.0}, {1, str("t")}}, every),
+          {{0, str("ENDBLK")}}}},
+        {"groups out of order", 1, {{{11, kQ}, {62, S{3}}, {0, str("LINE")}, {10, kP}, {8, str("walls")}}}},
+        {"groups given twice", 1,
+         {{{0, str("LINE")}, {62, S{3}}, {8, str("walls")}, {10, kP}, {62, S{300}}, {11, kQ}, {8, str("nowhere")},
+           {10, kQ}, {210, Point3{0, 0, 1}}, {210, Point3{0, 0, 0}}}}},
+        {"names in lower case", 2,
+         {{{0, str("line")}, {8, str("Walls")}, {6, str("continuous")}, {10, kP}, {11, kQ}},
+          {{0, str("text")}, {8, str("wAlls")}, {10, kP}, {40, 1.0}, {1, str("abc")}, {7, str("standard")}}}},
+        {"groups given as their defaults", 1,
+         {{{0, str("LINE")}, {6, str("bylayer")}, {62, S{256}}, {67, S{0}}, {39, -0.0}, {48, 1.0}, {60, S{0}},
+           {10, kP}, {11, kQ}, {210, Point3{0, 0, 1}}}}},
+        {"groups of no default given otherwise", 1,
+         {{{0, str("LINE")}, {6, str("BYBLOCK")}, {62, S{0}}, {67, S{1}}, {39, 2.0}, {48, 0.5}, {60, S{1}},
+           {10, Point3{1, 2, -0.0}}, {11, kQ}, {210, Point3{0, 0, -1}}}}},
+        {"codes the kind does not list, and codes dropped", 1,
+         {{{0, str("LINE")}, {5, str("FF")}, {100, str("AcDbLine")}, {10, kP}, {1, str("note")}, {40, 2.5},
+           {90, std::int32_t{70000}}, {160, std::int64_t{1} << 40}, {310, Binary{1, 2, 3}}, {1000, str("x")},
+           {11, kQ}}}},
+        {"a circle of no radius", 0, {{{0, str("CIRCLE")}, {10, kP}, {40, 0.0}}}},
+        {"an arc of a radius of no number", 0,
+         {{{0, str("ARC")}, {10, kP}, {40, std::nan("")}, {50, 0.0}, {51, 1.0}}}},
+        {"a line without its end", 0, {{{0, str("LINE")}, {10, kP}}}},
+        {"a layer of a bad name", 0, {{{0, str("LINE")}, {8, str("a*b")}, {10, kP}, {11, kQ}}}},
+        {"a linetype not loaded", 0, {{{0, str("LINE")}, {6, str("DASHED9")}, {10, kP}, {11, kQ}}}},
+        {"a colour of 257", 0, {{{0, str("LINE")}, {62, S{257}}, {10, kP}, {11, kQ}}}},
+        {"a space of 2", 0, {{{0, str("LINE")}, {67, S{2}}, {10, kP}, {11, kQ}}}},
+        {"an extrusion of no length", 0, {{{0, str("LINE")}, {210, kO}, {10, kP}, {11, kQ}}}},
+        {"an infinite point", 0,
+         {{{0, str("LINE")}, {10, Point3{std::numeric_limits<double>::infinity(), 0, 0}}, {11, kQ}}}},
+        {"a style not loaded", 0, {{{0, str("TEXT")}, {10, kP}, {40, 1.0}, {1, str("t")}, {7, str("NOSTYLE")}}}},
+        {"an insert of no block", 0, {{{0, str("INSERT")}, {2, str("NOBLOCK")}, {10, kP}}}},
+        {"a vertex of no polyline", 0, {{{0, str("VERTEX")}, {10, kP}}, {{0, str("SEQEND")}}}},
+        {"an attribute of a polyline, a line amid its vertices", 2,
+         {{{0, str("POLYLINE")}, {66, S{1}}}, {{0, str("ATTRIB")}, {10, kQ}, {40, 1.0}, {1, str("v")}, {2, str("T")}},
+          line, {{0, str("VERTEX")}, {10, kP}}}},
+        {"a kind of no table, no type", 0, {{{0, str("LWPOLYLINE")}, {10, kP}}, {{10, kP}}}},
+        {"kinds the general route makes", 0,
+         {{{0, str("SOLID")}, {10, kP}, {11, kQ}, {12, kO}}, {{0, str("VIEWPORT")}, {10, kP}, {40, 1.0}, {41, 1.0}}}},
+        // (last: it leaves the block of the inserts above without members)
+        {"an insert of the block being defined", 0,
+         {{{0, str("BLOCK")}, {2, str("DOOR")}, {10, kP}}, {{0, str("INSERT")}, {2, str("door")}, {10, kP}},
+          {{0, str("ENDBLK")}}}},
     };
+    int taken = 0;
     auto made = [&](bool from_buffers, const std::vector<GroupList>& lists) {
         std::vector<std::pair<int, int>> answers;
         for (const auto& l : lists) {
             planx::host::set_errno(0);
             if (from_buffers) {
-                int rc = make(l);
-                answers.emplace_back(rc, rc == RTERROR ? get_errno() : 0);
+                // The buffers' route as ads_entmake tries it; a list it declines goes to ads_entmake
+                // (which declines it again and reads it as groups).
+                ResbufPtr rb(groups_to_resbuf(d(), l));
+                const std::optional<Outcome> o = make_from_buffers(d(), rb.get(), &planx::host::layout_in_paper_space);
+                taken += o.has_value() ? 1 : 0;
+                const int rc = o ? o->status : ads_entmake(rb.get());
+                answers.emplace_back(rc, rc != RTERROR ? 0 : o ? o->error : get_errno());
             } else {
                 Outcome o = make_entity(d(), GroupList(l));
                 answers.emplace_back(o.status, o.status == RTERROR ? o.error : 0);
             }
         }
+        // What a row leaves under construction goes before the next.
+        db_abandon_construction(d());
         return answers;
     };
     // A record as the test compares it: its packed bytes, and its read with every application
@@ -510,10 +596,15 @@ TEST_F(DbXdata, ExtendedDataPackedFromBuffersAsFromGroups) {
         return std::tuple(r->type, bytes_of(r->packed_groups()), bytes_of(r->packed_xdata()), r->packed_state().xdata, read);
     };
     ASSERT_EQ(make(line), RTNORM);  // its layer made before the records counted
+    ASSERT_EQ(make({{0, str("BLOCK")}, {2, str("DOOR")}, {10, kO}}), RTNORM);
+    ASSERT_EQ(make(line), RTNORM);
+    ASSERT_EQ(make({{0, str("ENDBLK")}}), RTKWORD);
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
         const ObjId fast_from = d().next_id();
+        taken = 0;
         const auto fast = made(true, row.lists);
+        EXPECT_EQ(taken, row.taken);
         const ObjId general_from = d().next_id();
         const auto general = made(false, row.lists);
         const ObjId general_to = d().next_id();
@@ -525,4 +616,11 @@ TEST_F(DbXdata, ExtendedDataPackedFromBuffersAsFromGroups) {
             EXPECT_EQ(record_of(fast_from + i), record_of(general_from + i)) << "record #" << i;
         }
     }
+    // Saved, read back and saved again, the drawing of every row is written the same.
+    planx::dxf::DxfError err;
+    const std::string written = planx::dxf::dxf_write_string(d(), &err);
+    ASSERT_FALSE(written.empty()) << err.text();
+    planx::dxf::DxfReadResult back = planx::dxf::dxf_read_buffer(written);
+    ASSERT_TRUE(back.ok()) << back.error.text();
+    EXPECT_EQ(planx::dxf::dxf_write_string(*back.drawing), written);
 }
