@@ -368,6 +368,9 @@ int xtag_get_real_at(resbuf* item, int tag, double* out, int warn) {
 int xtag_get_string_at(resbuf* item, int tag, std::string& out, int warn) {
     return get_at(item, tag, warn, [&](resbuf** c) { return xcur_string(c, out); });
 }
+int xtag_get_handle_at(resbuf* item, int tag, std::string& out, int warn) {
+    return get_at(item, tag, warn, [&](resbuf** c) { return xcur_handle(c, out); });
+}
 int xtag_get_handle(resbuf* list, int tag, std::string& out, int warn) {
     return get_with(list, tag, warn, [&](resbuf** c) { return xcur_handle(c, out); });
 }

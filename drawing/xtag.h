@@ -66,6 +66,7 @@ int xtag_get_handle(resbuf* list, int tag, std::string& out, int warn);
 int xtag_get_int_at(resbuf* item, int tag, int* out, int warn);
 int xtag_get_real_at(resbuf* item, int tag, double* out, int warn);
 int xtag_get_string_at(resbuf* item, int tag, std::string& out, int warn);
+int xtag_get_handle_at(resbuf* item, int tag, std::string& out, int warn);
 
 // Setters: one new item as the tag's value.
 void xtag_set_int(resbuf** list, int tag, int value, const char* app);

@@ -71,12 +71,21 @@ void wall_baseline_decode_style(wall_baseline& b) {
 
 void wall_baseline_decode(wall_baseline& b) {
     resbuf* x = b.line.r.xdata;
-    b.has_kind = xtag_get_string(x, WALL_TAG_KIND, b.kind, 0);
-    wall_baseline_decode_style(b);
-    b.has_layer = xtag_get_string(x, WALL_TAG_LAYER, b.layer, 0);
-    if (!xtag_get_handle(x, WALL_TAG_BASELINE, b.handle, 0)) b.handle.clear();
+    // The tags found in one walk of the data, each read as its getter reads it.
+    enum { kind, style, start_height, end_height, layer, own, generated, count };
+    static constexpr int tags[count] = {WALL_TAG_KIND,   WALL_TAG_STYLE,    WALL_TAG_START_HT, WALL_TAG_END_HT,
+                                        WALL_TAG_LAYER,  WALL_TAG_BASELINE, WALL_TAG_GENERATED};
+    resbuf* at[count];
+    xtag_find_each(x, tags, count, at);
+    b.has_kind = xtag_get_string_at(at[kind], WALL_TAG_KIND, b.kind, 0);
+    b.has_style = xtag_get_string_at(at[style], WALL_TAG_STYLE, b.style, 0);
+    downcase(b.style);
+    b.has_start_height = xtag_get_real_at(at[start_height], WALL_TAG_START_HT, &b.start_height, 0);
+    b.has_end_height = xtag_get_real_at(at[end_height], WALL_TAG_END_HT, &b.end_height, 0);
+    b.has_layer = xtag_get_string_at(at[layer], WALL_TAG_LAYER, b.layer, 0);
+    if (!xtag_get_handle_at(at[own], WALL_TAG_BASELINE, b.handle, 0)) b.handle.clear();
     b.has_ucs = wall_ucs_read(x, b.ucs);
-    generated_handles_read(x, b.generated);
+    generated_handles_read_at(at[generated], b.generated);
 }
 
 void wall_baseline_put(wall_baseline& b) {

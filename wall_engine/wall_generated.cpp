@@ -52,6 +52,16 @@ void generated_handles_read(resbuf* xdata, std::vector<std::string>& handles) {
     each_generated_handle(xdata, [&](const std::string& h) { handles.push_back(h); });
 }
 
+void generated_handles_read_at(resbuf* tag_item, std::vector<std::string>& handles) {
+    handles.clear();
+    resbuf* first = tag_item && xcur_is_open(tag_item->rbnext) ? tag_item->rbnext->rbnext : nullptr;
+    // Room for all at once: a wall lists a few handles, each short enough to need none of its own.
+    std::size_t n = 0;
+    for (const resbuf* rb = first; rb && rb->restype == 1005; rb = rb->rbnext) ++n;
+    handles.reserve(n);
+    for (std::string h; xcur_handle(&first, h);) handles.push_back(h);
+}
+
 void generated_handles_write(resbuf** chain, const std::vector<std::string>& handles) {
     if (handles.empty()) {
         xtag_delete(chain, WALL_TAG_GENERATED);

@@ -19,6 +19,8 @@ int wall_entity_read(resbuf* xdata, std::string& baseline_handle, int* role);
 
 // The handles a baseline's chain lists under 13001, newest first; a missing list gives none.
 void generated_handles_read(resbuf* xdata, std::vector<std::string>& handles);
+// The same from the tag's item, found already (null when there is none).
+void generated_handles_read_at(resbuf* tag_item, std::vector<std::string>& handles);
 // Replaces the list in the chain; an empty one removes the tag.
 void generated_handles_write(resbuf** chain, const std::vector<std::string>& handles);
 

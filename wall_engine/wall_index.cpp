@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 using planx::settings;
 
@@ -51,8 +52,16 @@ void baseline_entry(wall_index_entry& x, const ent_line& l) {
     box_of(x.a, x.b, x.box);
 }
 
+// What a marker's entry takes of its insert: the point (in the system the entries are read in),
+// rotation, X scale and extended data.
+struct marker_values {
+    ads_point point = {0, 0, 0};
+    double rotation = 0.0, xscale = 1.0;
+    resbuf* xdata = nullptr;
+};
+
 // A marker's entry from its insert (none for an insert of another kind). With keep, its link.
-void marker_entry(wall_index_entry& x, const ads_name e, const ent_insert& m, int coord_mode, bool keep) {
+void marker_entry(wall_index_entry& x, const ads_name e, const marker_values& m, int coord_mode, bool keep) {
     std::string kind;
     if (!xtag_get_string(m.xdata, WALL_TAG_KIND, kind, 0) || !is_marker_kind(kind)) return;
     x.kind = wall_index_entry::MARKER;
@@ -74,6 +83,53 @@ void marker_entry(wall_index_entry& x, const ads_name e, const ent_insert& m, in
     box_of(from, to, x.box);
 }
 
+void marker_entry(wall_index_entry& x, const ads_name e, const ent_insert& m, int coord_mode, bool keep) {
+    marker_values v;
+    ads_point_set(m.point, v.point);
+    v.rotation = m.rotation;
+    v.xscale = m.xscale;
+    v.xdata = m.xdata;
+    marker_entry(x, e, v, coord_mode, keep);
+}
+
+// Whether a text item fits a record's name field whole, as the record reader asks.
+bool fits_name(const resbuf* rb) { return !rb->resval.rstring || std::strlen(rb->resval.rstring) <= ent_name_max; }
+
+// An insert's marker values read from its list as the record reader reads them into an ent_insert
+// (the last group of a code before the extended data, the point from the insert's own system),
+// without the record of some 2 kB set up for it. 0, the list left as it was, where the reader
+// would refuse it (a name too long) or where it names another kind.
+int marker_values_read(rb_ptr& list, int coord_mode, marker_values& v, rb_ptr& xdata) {
+    ads_point extrusion = {0, 0, 1};
+    resbuf* marker = nullptr;
+    for (resbuf* rb = list.get(); rb; rb = rb->rbnext) {
+        switch (rb->restype) {
+        case -3: marker = rb; break;
+        case 0:
+            if (!rb->resval.rstring || std::strcmp(rb->resval.rstring, "INSERT") != 0) return 0;
+            break;
+        case 2: case 5: case 6: case 8:
+            if (!fits_name(rb)) return 0;
+            break;
+        case 10: ads_point_set(rb->resval.rpoint, v.point); break;
+        case 41: v.xscale = rb->resval.rreal; break;
+        case 50: v.rotation = rb->resval.rreal; break;
+        case 210: ads_point_set(rb->resval.rpoint, extrusion); break;
+        default: break;
+        }
+        if (marker) break;
+    }
+    if (marker) {
+        xdata.reset(marker->rbnext);
+        marker->rbnext = nullptr;
+    }
+    list.reset();
+    v.xdata = xdata.get();
+    if (coord_mode == COORD_UCS) pt_ecs_to_ucs(v.point, v.point, extrusion);
+    else if (coord_mode != COORD_STORED) pt_ecs_to_wcs(v.point, v.point, extrusion);
+    return 1;
+}
+
 // The entry of an entity whose list was handed, read as read_entry reads it but straight into
 // a record of its kind (a record of any kind is some 8 kB to set up): a line into the record kept.
 // 0 when the list is of another kind, left as it was.
@@ -88,6 +144,12 @@ int read_handed_kept(wall_index_entry& x, const ads_name e, int coord_mode, rb_p
         return 1;
     }
     if (std::strcmp(type->resval.rstring, "INSERT") == 0) {
+        marker_values v;
+        rb_ptr xdata;
+        if (marker_values_read(list, coord_mode, v, xdata)) {
+            marker_entry(x, e, v, coord_mode, true);
+            return 1;
+        }
         insert_rec m;
         if (ent_read_insert_list(list.release(), m.r, coord_mode, nullptr)) marker_entry(x, e, m.r, coord_mode, true);
         return 1;
@@ -126,11 +188,15 @@ wall_index_entry read_entry(const ads_name e, int coord_mode, rb_ptr handed, boo
 
 }  // namespace
 
-double wall_index_margin(const double box[4]) {
+double wall_index_extent(const double box[4]) {
     double size = 0.0;
     for (int i = 0; i < 4; ++i) size = std::max(size, std::fabs(box[i]));
-    return 4 * settings().fuzzpt_tol + 1e-9 * size;
+    return size;
 }
+
+double wall_index_margin_of(double extent) { return 4 * settings().fuzzpt_tol + 1e-9 * extent; }
+
+double wall_index_margin(const double box[4]) { return wall_index_margin_of(wall_index_extent(box)); }
 
 void wall_index::clear() {
     entries.clear();
@@ -141,6 +207,7 @@ void wall_index::clear() {
     cells_.clear();
     large_.clear();
     seen_.clear();
+    spots_.clear();
     set_[0] = set_[1] = 0;
     size_ = -1;
 }
@@ -181,6 +248,12 @@ void wall_index::use(const ads_name set) {
 
 namespace {
 
+// Whether a section's name is the application's, in any case: mostly written as the program
+// writes it, and names of another length are others.
+bool is_app(std::string_view name, std::string_view app) {
+    return name.size() == app.size() && (name == app || name_icmp(name, app) == 0);
+}
+
 // The list without the extended data of other applications than the baseline's, as a read that
 // asks for the baseline's data alone gives it (no "-3" item when none is left).
 rb_ptr baseline_data_only(rb_ptr taken) {
@@ -200,7 +273,7 @@ rb_ptr baseline_data_only(rb_ptr taken) {
         resbuf* last = rb;
         while (last->rbnext != next) last = last->rbnext;
         last->rbnext = nullptr;
-        const bool ours = rb->restype == 1001 && rb->resval.rstring && name_icmp(rb->resval.rstring, wall_baseline_app) == 0;
+        const bool ours = rb->restype == 1001 && rb->resval.rstring && is_app(rb->resval.rstring, wall_baseline_app);
         if (ours) {
             *kept_end = rb;
             kept_end = &last->rbnext;
@@ -222,7 +295,7 @@ rb_ptr baseline_data_only(rb_ptr taken) {
 bool has_app_data(const resbuf* list, const char* app) {
     while (list && list->restype != -3) list = list->rbnext;
     for (const resbuf* rb = list; rb; rb = rb->rbnext)
-        if (rb->restype == 1001 && rb->resval.rstring && name_icmp(rb->resval.rstring, app) == 0) return true;
+        if (rb->restype == 1001 && rb->resval.rstring && is_app(rb->resval.rstring, app)) return true;
     return false;
 }
 
@@ -347,10 +420,16 @@ void wall_index::build() {
     x0_ = x_low;
     y0_ = y_low;
     seen_.assign(entries.size(), 0);
+    spots_.resize(entries.size());
     for (std::size_t k = 0; k < entries.size(); ++k) {
         const auto& x = entries[k];
+        spot& s = spots_[k];
+        std::copy(x.box, x.box + 4, s.box);
+        s.extent = wall_index_extent(x.box);
+        s.joint[0] = x.joint[0];
+        s.joint[1] = x.joint[1];
         if (x.kind == wall_index_entry::OTHER) continue;
-        const double m = wall_index_margin(x.box);
+        const double m = wall_index_margin_of(s.extent);
         const long i0 = std::lround(std::floor((x.box[0] - m - x0_) / cell_));
         const long i1 = std::lround(std::floor((x.box[2] + m - x0_) / cell_));
         const long j0 = std::lround(std::floor((x.box[1] - m - y0_) / cell_));
@@ -434,12 +513,15 @@ const std::vector<int>& wall_index::candidates(const double box[4], int skip_a, 
         stamp_ = 1;
     }
     const double m = wall_index_margin(box);
+    const double tolerance = 4 * settings().fuzzpt_tol;  // wall_index_margin_of's, taken once
     auto consider = [&](int k) {
         if (seen_[static_cast<std::size_t>(k)] == stamp_) return;
         seen_[static_cast<std::size_t>(k)] = stamp_;
-        if (skipped(static_cast<std::size_t>(k))) return;
-        const double* b = entries[static_cast<std::size_t>(k)].box;
-        const double mb = std::max(m, wall_index_margin(b));
+        const spot& s = spots_[static_cast<std::size_t>(k)];
+        const int* j = s.joint;
+        if ((skip_a >= 0 && (j[0] == skip_a || j[1] == skip_a)) || (skip_b >= 0 && (j[0] == skip_b || j[1] == skip_b))) return;
+        const double* b = s.box;
+        const double mb = std::max(m, tolerance + 1e-9 * s.extent);
         if (b[0] - mb <= box[2] + mb && b[2] + mb >= box[0] - mb && b[1] - mb <= box[3] + mb && b[3] + mb >= box[1] - mb)
             found_.push_back(k);
     };
@@ -459,7 +541,7 @@ const std::vector<int>& wall_index::candidates(const double box[4], int skip_a, 
                                            [](const std::pair<int64_t, int>& x, int64_t key) { return x.first < key; });
                 for (std::size_t p = static_cast<std::size_t>(at - cells_.begin()); p < cells_.size() && cells_[p].first == c;) {
                     const int k = cells_[p].second;
-                    const int* j = entries[static_cast<std::size_t>(k)].joint;
+                    const int* j = spots_[static_cast<std::size_t>(k)].joint;
                     const int g = j[0] >= 0 ? j[0] : j[1];
                     if (g >= 0 && (g == skip_a || g == skip_b)) {
                         p = static_cast<std::size_t>(run_end_[p]);

@@ -103,6 +103,14 @@ private:
     std::vector<std::pair<int64_t, int>> cells_;
     std::vector<int> large_;  // entries over too many cells, checked by their boxes on every query
     std::vector<int> run_end_;  // for each place in cells_, the end of its run of one joint's members
+    // Each entry's box, extent (for its margin) and joints, side by side: the queries look at
+    // many entries and need only these of each.
+    struct spot {
+        double box[4];
+        double extent;
+        int joint[2];
+    };
+    std::vector<spot> spots_;
     std::vector<unsigned> seen_;
     unsigned stamp_ = 0;
     std::vector<int> found_;
@@ -137,3 +145,6 @@ extern long wall_index_reads_taken;
 
 // The margin by which plan boxes are grown: more than any tolerance a scan compares with.
 double wall_index_margin(const double box[4]);
+// The same from the box's extent (its largest coordinate's size).
+double wall_index_extent(const double box[4]);
+double wall_index_margin_of(double extent);

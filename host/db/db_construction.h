@@ -4,6 +4,7 @@
 
 #include "host/db/db_drawing.h"
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,10 +12,18 @@
 
 namespace planx::db {
 
+// A polyface mesh's parts so far, counted as they come: its vertices, and each face record's
+// corners (71 to 74).
+struct MeshParts {
+    int vertices = 0;
+    std::vector<std::array<int, 4>> faces;
+};
+
 // Made in the drawing's own room: it is added to that drawing or dropped.
 struct PendingEntity {
     Owned<Entity> main;
     std::vector<Owned<Entity>> subs;
+    MeshParts mesh;  // of the vertices among the subs
 };
 
 struct PendingBlock {

@@ -286,7 +286,9 @@ void Drawing::pack(Record& r) {
     r.groups_as_read_ = r.xdata_as_read_ = true;
 }
 
-void Drawing::keep_packed(Record& r) { repack(r); }
+void Drawing::keep_packed(Record& r) {
+    if (r.lists_) repack(r);  // one made packed already holds none
+}
 void Drawing::keep_packed(Record& r, Bytes xdata) { repack_with(r, xdata); }
 
 void Drawing::keep_packed(Record& r, Bytes groups, Bytes xdata) {

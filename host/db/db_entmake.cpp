@@ -81,61 +81,32 @@ void finish(Drawing& d, Construction& st, PendingEntity p, bool layer_exists = f
 // The most vertices or faces a polyface mesh holds: its counts and indexes are 16-bit.
 constexpr int kPolyfaceLimit = 32767;
 
-// A group's integer as group_int reads it, from lists packed or not, without decoding them: the
-// parts of a mesh made from the program's buffers hold theirs packed.
-int record_int(const Entity& e, int code) {
+bool is_polyface(const PendingEntity& p) {
+    // Read without decoding: a head made from the program's buffers holds its groups packed.
     Group g;
-    if (!e.find(code, g)) return 0;
-    if (const auto* i = std::get_if<std::int16_t>(&g.value)) return *i;
-    if (const auto* l = std::get_if<std::int32_t>(&g.value)) return *l;
-    return 0;
+    if (!p.main->find(70, g)) return false;
+    const auto* i = std::get_if<std::int16_t>(&g.value);
+    const auto* l = std::get_if<std::int32_t>(&g.value);
+    return ((i != nullptr ? *i : l != nullptr ? *l : 0) & 64) != 0;
 }
 
-bool is_polyface(const PendingEntity& p) { return (record_int(*p.main, 70) & 64) != 0; }
-
-// A part's flags (70) and a face record's corners (71 to 74), read in one walk.
-struct PartInts {
-    int flags = 0;
-    std::array<int, 4> corners{};
-};
-
-PartInts part_ints(const Entity& e) {
-    PartInts out;
-    unsigned seen = 0;
-    e.each_group([&](const Group& g) {
-        if (g.code < 70 || g.code > 74 || (seen & (1u << (g.code - 70)))) return true;
-        seen |= 1u << (g.code - 70);
-        int v = 0;
-        if (const auto* i = std::get_if<std::int16_t>(&g.value)) v = *i;
-        else if (const auto* l = std::get_if<std::int32_t>(&g.value)) v = *l;
-        if (g.code == 70) out.flags = v;
-        else out.corners[static_cast<std::size_t>(g.code - 71)] = v;
-        return seen != 0x1F;
-    });
+// The first 70 to 74 of a part's groups as group_int reads them: its flags and a face record's corners.
+std::array<int, 5> part_ints(const GroupList& groups) {
+    std::array<int, 5> out{};
+    for (std::size_t k = 0; k < out.size(); ++k) out[k] = group_int(groups, 70 + static_cast<int>(k));
     return out;
 }
 
-// A polyface mesh's vertices and face records so far.
-struct PolyfaceParts {
-    int vertices = 0;
-    std::vector<std::array<int, 4>> faces;  // each face record's corners
-};
-
-PolyfaceParts polyface_parts(const PendingEntity& p) {
-    PolyfaceParts out;
-    for (const auto& s : p.subs) {
-        if (s->type != "VERTEX") continue;
-        PartInts part = part_ints(*s);
-        int f = part.flags;
-        if ((f & 128) && (f & 64)) ++out.vertices;
-        else if (f & 128) out.faces.push_back(part.corners);
-    }
-    return out;
+// A vertex of a polyline counted in its mesh's parts by its flags (70) and corners (71 to 74).
+void count_part(MeshParts& mesh, const std::array<int, 5>& ints) {
+    const int f = ints[0];
+    if ((f & 128) && (f & 64)) ++mesh.vertices;
+    else if (f & 128) mesh.faces.push_back({ints[1], ints[2], ints[3], ints[4]});
 }
 
 // A polyface mesh at its SEQEND: at most kPolyfaceLimit vertices and faces, and every face
 // naming vertices that exist (a fourth corner of 0 makes a triangle). 0 or the errno.
-int check_polyface(const PolyfaceParts& parts) {
+int check_polyface(const MeshParts& parts) {
     if (parts.vertices > kPolyfaceLimit || parts.faces.size() > static_cast<std::size_t>(kPolyfaceLimit))
         return err::kOutOfRange;
     for (const auto& corners : parts.faces)
@@ -148,7 +119,7 @@ int check_polyface(const PolyfaceParts& parts) {
 }
 
 // A polyface header made before its counts were known gets them from its vertices.
-void fill_polyface_counts(PendingEntity& p, const PolyfaceParts& parts) {
+void fill_polyface_counts(PendingEntity& p, const MeshParts& parts) {
     GroupList& g = p.main->groups();
     if (group_int(g, 71) == 0) set_group(g, {71, std::int16_t(parts.vertices)});
     if (group_int(g, 72) == 0) set_group(g, {72, std::int16_t(parts.faces.size())});
@@ -262,24 +233,24 @@ Outcome make_dimstyle(Drawing& d, const GroupList& groups, const GroupList& xgro
 }
 
 // A made entity where it goes: a SEQEND completes its complex entity, a part joins it, a
-// complex entity's head starts one, any other is finished. `xdata`: as finish takes it.
+// complex entity's head starts one, any other is finished. `ints`: a vertex's first 70 to 74;
+// `xdata`: as finish takes it.
 Outcome place_made(Drawing& d, Construction& st, Kind kind, Owned<Entity> e, bool complex, bool layer_exists,
-                   const Bytes* xdata) {
+                   const std::array<int, 5>& ints, const Bytes* xdata) {
     if (kind == Kind::Seqend) {
-        // A polyface mesh's parts are counted once, for the check and for its header.
-        std::optional<PolyfaceParts> parts;
-        if (is_polyface(*st.complex)) {
-            parts = polyface_parts(*st.complex);
-            if (int code = check_polyface(*parts)) return refused(code);
-        }
+        // A polyface mesh's parts, counted as they came, for the check and for its header.
+        const bool mesh = is_polyface(*st.complex);
+        if (mesh)
+            if (int code = check_polyface(st.complex->mesh)) return refused(code);
         PendingEntity p = std::move(*st.complex);
         st.complex.reset();
         p.subs.push_back(std::move(e));
-        if (parts) fill_polyface_counts(p, *parts);
+        if (mesh) fill_polyface_counts(p, p.mesh);
         finish(d, st, std::move(p));
         return RTNORM;
     }
     if (kind == Kind::Vertex || kind == Kind::Attrib) {
+        if (kind == Kind::Vertex) count_part(st.complex->mesh, ints);
         st.complex->subs.push_back(std::move(e));
         return RTNORM;
     }
@@ -379,7 +350,8 @@ Outcome make(Drawing& d, Construction& st, GroupList&& list, XdataTail tail = {}
         xdata = nullptr;
     }
 
-    return place_made(d, st, kind, std::move(e), complex, layer_exists, xdata);
+    const std::array<int, 5> ints = kind == Kind::Vertex ? part_ints(std::as_const(*e).groups()) : std::array<int, 5>{};
+    return place_made(d, st, kind, std::move(e), complex, layer_exists, ints, xdata);
 }
 
 }  // namespace
@@ -395,9 +367,23 @@ std::optional<Outcome> make_from_buffers(Drawing& d, const resbuf* rb, bool (*pa
     if (!pack.scan(rb)) return std::nullopt;
     const resbuf* type_node = pack.type_node();
     if (type_node == nullptr || type_node->resval.rstring == nullptr) return std::nullopt;
-    std::string type(type_node->resval.rstring);
-    upper_name(type);
-    const KindRow* row = kind_row(type);
+    // The kind named last, as given, and what it was found to be: a program makes list after
+    // list of one kind (a mesh's vertices).
+    struct KnownType {
+        std::string given, type;
+        const KindRow* row = nullptr;
+        const void* code_page = nullptr;
+    };
+    thread_local KnownType known;
+    const void* cp = &fs::ansi_code_page();
+    if (known.code_page != cp || known.given != type_node->resval.rstring) {
+        known.given.assign(type_node->resval.rstring);
+        known.type = known.given;
+        upper_name(known.type);
+        known.row = kind_row(known.type);
+        known.code_page = cp;
+    }
+    const KindRow* row = known.row;
     // A dimension gets its block from the host; a viewport is refused.
     if (row == nullptr || row->kind == Kind::Viewport || row->kind == Kind::Dimension) return std::nullopt;
     const Kind kind = row->kind;
@@ -405,7 +391,7 @@ std::optional<Outcome> make_from_buffers(Drawing& d, const resbuf* rb, bool (*pa
     const bool sub = kind == Kind::Vertex || kind == Kind::Attrib || kind == Kind::Seqend;
     if (sub) {
         if (!st.complex) return std::nullopt;
-        const std::string& owner = st.complex->main->type;
+        const std::string_view owner = st.complex->main->type;
         if ((kind == Kind::Vertex && owner != "POLYLINE") || (kind == Kind::Attrib && owner != "INSERT"))
             return std::nullopt;
     } else if (st.complex) {
@@ -429,11 +415,11 @@ std::optional<Outcome> make_from_buffers(Drawing& d, const resbuf* rb, bool (*pa
     }
     // Packed once, where it is read: a part or a member joins the drawing with these bytes.
     Owned<Entity> e = d.make<Entity>();
-    e->type = std::move(type);
+    e->type = known.type;
     d.keep_packed(*e, pack.packed(), xbytes);
     e->set_view_form(&fs::ansi_code_page());
     const bool complex = kind == Kind::Polyline || (kind == Kind::Insert && pack.follows() == 1);
-    return place_made(d, st, kind, std::move(e), complex, layer_exists, nullptr);
+    return place_made(d, st, kind, std::move(e), complex, layer_exists, pack.ints(), nullptr);
 }
 
 const std::string& db_last_block_name(const Drawing& d) { return d.construction().last_block; }

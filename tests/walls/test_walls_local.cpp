@@ -127,6 +127,9 @@ std::vector<update_row> updates() {
                     "1 wall found."});
     rows.push_back({"all walls updated after a door was erased", joined({{"ERASE"}, by_hinge(2, 1), update, all}),
                     "Stale opening found, removing"});
+    // A marker turned a quarter: its rotation and point are read from the selection's list.
+    rows.push_back({"all walls updated with a door in a west wall", joined({door_add(1, 2, 50), update, all}),
+                    "40 walls found."});
     return rows;
 }
 

@@ -28,8 +28,21 @@ const Point3 kO{0, 0, 0};
 
 // A polyface mesh's vertex as the walls make one.
 GroupList mesh_vertex(Point3 p) {
-    return {{0, str("VERTEX")}, {6, str("CONTINUOUS")}, {8, str("walls")}, {39, 0.0}, {62, S{256}},
+    return {{0, str("VERTEX")}, {6, str("CONTINUOUS")}, {8, str("WALLS")}, {39, 0.0}, {62, S{256}},
             {67, S{0}}, {10, p}, {70, S{192}}};
+}
+
+// A face record of a polyface mesh, its corners given.
+GroupList mesh_face(int a, int b, int c, int e) {
+    return {{0, str("VERTEX")}, {6, str("CONTINUOUS")}, {8, str("WALLS")}, {39, 0.0}, {62, S{256}}, {67, S{0}},
+            {10, Point3{0, 0, 0}}, {70, S{128}}, {71, S(a)}, {72, S(b)}, {73, S(c)}, {74, S(e)}};
+}
+
+// A line as the walls make one, its extended data included.
+GroupList walls_line(Point3 a, Point3 b, const char* layer, S color) {
+    return {{0, str("LINE")}, {6, str("CONTINUOUS")}, {8, str(layer)}, {39, 0.0}, {62, color}, {67, S{0}},
+            {210, Point3{0, 0, 1}}, {10, a}, {11, b}, {-3, std::monostate{}}, {1001, str("APP_A")},
+            {1070, S{1}}, {1000, str("WALL")}, {1005, str("1F")}, {1070, S{3}}};
 }
 
 GroupList line_with(GroupList xdata) {
@@ -559,6 +572,40 @@ TEST_F(DbXdata, ExtendedDataPackedFromBuffersAsFromGroups) {
         {"a kind of no table, no type", 0, {{{0, str("LWPOLYLINE")}, {10, kP}}, {{10, kP}}}},
         {"kinds the general route makes", 0,
          {{{0, str("SOLID")}, {10, kP}, {11, kQ}, {12, kO}}, {{0, str("VIEWPORT")}, {10, kP}, {40, 1.0}, {41, 1.0}}}},
+        // Lists of the same codes one after another, as a program makes them from one list whose
+        // values it changes: the buffers' route makes each from the one before.
+        {"lines of one list, their numbers and names changed", 12,
+         {walls_line(kP, kQ, "WALLS", S{256}), walls_line(kQ, kP, "WALLS", S{256}),
+          walls_line(Point3{1, 2, 5}, kQ, "WALLS", S{256}), walls_line(Point3{1, 2, -0.0}, kQ, "WALLS", S{256}),
+          walls_line(kP, kQ, "WALLS", S{3}), walls_line(kP, kQ, "WALLS", S{0}), walls_line(kP, kQ, "WALLS", S{256}),
+          walls_line(kP, kQ, "Walls", S{256}), walls_line(kP, kQ, "WALLS", S{7}),
+          walls_line(kP, kQ, "WALLS_OF_A_LONGER_NAME", S{7}),
+          walls_line(kQ, Point3{1, 2, 3}, "WALLS_OF_A_LONGER_NAME", S{8}), walls_line(kP, kO, "WALLS", S{9}),
+          walls_line(kP, kQ, "WALLS", S{257}), walls_line(kP, Point3{std::nan(""), 0, 0}, "WALLS", S{256}),
+          walls_line(kP, kQ, "a*b", S{256}), walls_line(kP, kQ, "WALLS", S{-1})}},
+        {"circles of one list", 3,
+         {{{0, str("CIRCLE")}, {10, kP}, {40, 2.0}, {39, 0.0}}, {{0, str("CIRCLE")}, {10, kQ}, {40, 3.0}, {39, 1.5}},
+          {{0, str("CIRCLE")}, {10, kQ}, {40, 0.0}, {39, 1.5}}, {{0, str("CIRCLE")}, {10, kQ}, {40, -1.0}, {39, -0.0}},
+          {{0, str("CIRCLE")}, {10, kO}, {40, 4.0}, {39, 0.0}}}},
+        {"texts of one list", 4,
+         {{{0, str("TEXT")}, {10, kP}, {40, 1.0}, {1, str("a")}, {7, str("STANDARD")}, {210, Point3{0, 0, 1}}},
+          {{0, str("TEXT")}, {10, kP}, {40, 2.0}, {1, long_text}, {7, str("STANDARD")}, {210, Point3{0, 0, -1}}},
+          {{0, str("TEXT")}, {10, kP}, {40, 2.0}, {1, str("")}, {7, str("NOSTYLE")}, {210, Point3{0, 0, 1}}},
+          {{0, str("TEXT")}, {10, kP}, {40, 2.0}, {1, str("b")}, {7, str("standard")}, {210, Point3{0, 0, 1}}},
+          {{0, str("TEXT")}, {10, kP}, {40, 2.0}, {1, str("c")}, {7, str("STANDARD")}, {210, kO}},
+          {{0, str("TEXT")}, {10, kP}, {40, 2.0}, {1, str("d")}, {7, str("STANDARD")}, {210, Point3{1, 0, 0}}}}},
+        {"face records of one list, a corner at 0 and back", 9,
+         {{{0, str("POLYLINE")}, {66, S{1}}, {70, S{64}}}, mesh_vertex(kP), mesh_vertex(Point3{1, 2, 3}),
+          mesh_vertex(kQ), mesh_face(1, 2, 3, 0), mesh_face(-1, 2, -3, 1), mesh_face(3, 2, 1, 2),
+          mesh_face(1, 3, 2, 0), {{0, str("SEQEND")}}}},
+        {"inserts of one list, attributes after some", 6,
+         {{{0, str("INSERT")}, {2, str("DOOR")}, {10, kP}, {66, S{0}}}, {{0, str("INSERT")}, {2, str("DOOR")}, {10, kQ}, {66, S{1}}},
+          {{0, str("SEQEND")}}, {{0, str("INSERT")}, {2, str("DOOR")}, {10, kP}, {66, S{0}}},
+          {{0, str("INSERT")}, {2, str("NOBLOCK")}, {10, kP}, {66, S{0}}}, {{0, str("INSERT")}, {2, str("door")}, {10, kP}, {66, S{1}}},
+          {{0, str("SEQEND")}}}},
+        {"polylines of one list, whatever 66 they are given", 6,
+         {{{0, str("POLYLINE")}, {66, S{0}}}, {{0, str("SEQEND")}}, {{0, str("POLYLINE")}, {66, S{1}}}, {{0, str("SEQEND")}},
+          {{0, str("POLYLINE")}, {66, S{5}}}, {{0, str("SEQEND")}}}},
         // (last: it leaves the block of the inserts above without members)
         {"an insert of the block being defined", 0,
          {{{0, str("BLOCK")}, {2, str("DOOR")}, {10, kP}}, {{0, str("INSERT")}, {2, str("door")}, {10, kP}},
@@ -596,12 +643,22 @@ TEST_F(DbXdata, ExtendedDataPackedFromBuffersAsFromGroups) {
         return std::tuple(r->type, bytes_of(r->packed_groups()), bytes_of(r->packed_xdata()), r->packed_state().xdata, read);
     };
     ASSERT_EQ(make(line), RTNORM);  // its layer made before the records counted
+    ASSERT_EQ(make({{0, str("LINE")}, {8, str("WALLS_OF_A_LONGER_NAME")}, {10, kP}, {11, kQ}}), RTNORM);
     ASSERT_EQ(make({{0, str("BLOCK")}, {2, str("DOOR")}, {10, kO}}), RTNORM);
     ASSERT_EQ(make(line), RTNORM);
     ASSERT_EQ(make({{0, str("ENDBLK")}}), RTKWORD);
+    // Every entity's read by id (with all its extended data); none for one taken out.
+    auto reads = [&](ObjId to) {
+        std::vector<std::optional<GroupList>> out;
+        for (ObjId id = 1; id < to; ++id)
+            out.push_back(d().entity(id) != nullptr ? getx(name_of(id), {"*"}) : std::nullopt);
+        return out;
+    };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
         const ObjId fast_from = d().next_id();
+        const auto before = reads(fast_from);
+        const Journal::Savepoint start = d().journal().savepoint();
         taken = 0;
         const auto fast = made(true, row.lists);
         EXPECT_EQ(taken, row.taken);
@@ -615,12 +672,17 @@ TEST_F(DbXdata, ExtendedDataPackedFromBuffersAsFromGroups) {
             if (d().record(fast_from + i)->kind != RecordKind::Entity) continue;
             EXPECT_EQ(record_of(fast_from + i), record_of(general_from + i)) << "record #" << i;
         }
+        // Saved, read back and saved again, the drawing is written the same.
+        planx::dxf::DxfError err;
+        const std::string written = planx::dxf::dxf_write_string(d(), &err);
+        ASSERT_FALSE(written.empty()) << err.text();
+        planx::dxf::DxfReadResult back = planx::dxf::dxf_read_buffer(written);
+        ASSERT_TRUE(back.ok()) << back.error.text();
+        EXPECT_EQ(planx::dxf::dxf_write_string(*back.drawing), written);
+        // Taken back, both routes leave the drawing as they found it.
+        ASSERT_TRUE(d().journal().roll_back(start));
+        EXPECT_EQ(reads(fast_from), before);
+        for (ObjId id = fast_from; id < general_to; ++id)
+            EXPECT_FALSE(getx(name_of(id), {"*"}).has_value()) << "record " << id << " still resolves";
     }
-    // Saved, read back and saved again, the drawing of every row is written the same.
-    planx::dxf::DxfError err;
-    const std::string written = planx::dxf::dxf_write_string(d(), &err);
-    ASSERT_FALSE(written.empty()) << err.text();
-    planx::dxf::DxfReadResult back = planx::dxf::dxf_read_buffer(written);
-    ASSERT_TRUE(back.ok()) << back.error.text();
-    EXPECT_EQ(planx::dxf::dxf_write_string(*back.drawing), written);
 }
