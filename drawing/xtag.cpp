@@ -6,6 +6,7 @@
 #include "core/report.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -221,7 +222,11 @@ resbuf* xtag_find(resbuf* list, int tag, resbuf** before) {
 void xtag_find_each(resbuf* list, const int* tags, std::size_t count, resbuf** at) {
     std::fill(at, at + count, nullptr);
     std::size_t missing = count;
+    // The tags' low six bits, so that most tags of the data not asked for are passed at once.
+    uint64_t low_bits = 0;
+    for (std::size_t i = 0; i < count; ++i) low_bits |= uint64_t{1} << (static_cast<short>(tags[i]) & 63);
     walk_tags(list, [&](resbuf* t, resbuf*) {
+        if ((low_bits >> (t->resval.rint & 63) & 1) == 0) return false;
         for (std::size_t i = 0; i < count; ++i)
             if (!at[i] && t->resval.rint == static_cast<short>(tags[i])) {
                 at[i] = t;

@@ -174,6 +174,8 @@ void groups_add(const ads_name set, baseline_groups& groups, bool use_known, con
 
 }  // namespace
 
+int baseline_marker_alive(resbuf* xdata) { return opening_alive(xdata); }
+
 baseline_keys_known::baseline_keys_known(const baseline_groups& groups) : before_(keys_known) { keys_known = &groups; }
 
 baseline_keys_known::~baseline_keys_known() { keys_known = before_; }
@@ -268,7 +270,16 @@ void groups_add(const ads_name set, baseline_groups& groups, bool use_known, con
         }
         const bool known = (use_known && known_key(e, layer, normal)) || (memo && memo->get(e, layer, normal));
         if (known) all_read = false;
-        if (!known && !baseline_group_key(e, layer, normal, widest)) continue;
+        // A marker the selection read (its list handed already) counts as read here.
+        const wall_marker_key* marker =
+            !known && use_known && keys_known && wall_current_session ? wall_current_session->index.marker_key(e) : nullptr;
+        if (marker) {
+            layer = marker->layer;
+            ads_point_set(marker->normal, normal);
+            if (widest) *widest = std::max(*widest, marker->scale);
+        } else if (!known && !baseline_group_key(e, layer, normal, widest)) {
+            continue;
+        }
         baseline_group* g = find_group(groups, layer, normal, true);
         if (!g) {
             g = new_group(groups, layer, normal);

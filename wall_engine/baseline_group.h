@@ -51,6 +51,8 @@ void baseline_groups_settle();
 // insert is gone is stale: it is erased with a notice (0).
 // With widest, the largest x scale (41, 1 when absent) of an INSERT read is kept there too.
 int baseline_group_key(const ads_name entity, std::string& layer, ads_point normal, double* widest = nullptr);
+// 1 when the marker's opening insert (its data's OPEN_TAG_INSERT) still exists.
+int baseline_marker_alive(resbuf* xdata);
 // Adds every entity of the set that has a key to the group of its layer (exact) and normal in the
 // list (a new group at the head); with widest, as baseline_group_key, over every entity of the set.
 void baseline_groups_add(const ads_name set, baseline_groups& groups, double* widest = nullptr);

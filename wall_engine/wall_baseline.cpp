@@ -1,4 +1,5 @@
 #include "wall_engine/wall_baseline.h"
+#include "wall_engine/baseline_group.h"
 #include "wall_engine/baseline_key.h"
 
 #include "core/names.h"
@@ -19,6 +20,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <string_view>
 #include <unordered_set>
 #include <utility>
 
@@ -170,18 +172,66 @@ resbuf* app_section(resbuf* list, const char* app) {
     return list ? xdata_find_app(list->rbnext, app) : nullptr;
 }
 
-// The live entities of a baseline's list, when its own handle (13000) is its handle.
-void put_listed(resbuf* list, resbuf* data, baseline_key_memo& keys) {
+// The live entities of a baseline's list, when its own handle (13000) is its handle; the items of
+// those two tags found already (null when missing).
+void put_listed(resbuf* list, resbuf* own_tag, resbuf* generated_tag, baseline_key_memo& keys) {
     const resbuf* own = ent_assoc(list, 5);
     std::string named;
-    if (!own || !own->resval.rstring || !xtag_get_handle(data, WALL_TAG_BASELINE, named, 0) ||
+    if (!own || !own->resval.rstring || !xtag_get_handle_at(own_tag, WALL_TAG_BASELINE, named, 0) ||
         named != own->resval.rstring)
         return;
     // The handles as generated_handles_read reads them, without copies.
-    for (resbuf* rb = xgroup_first(data, WALL_TAG_GENERATED); rb && rb->restype == 1005; rb = rb->rbnext) {
+    resbuf* first = generated_tag && xcur_is_open(generated_tag->rbnext) ? generated_tag->rbnext->rbnext : nullptr;
+    for (resbuf* rb = first; rb && rb->restype == 1005; rb = rb->rbnext) {
         ads_name e;
         if (rb->resval.rstring && ads_handent(rb->resval.rstring, e) == RTNORM) keys.put_listed(e);
     }
+}
+
+// A marker's list handed to the index with its key, as baseline_group_key would read them from
+// a read of the program's data alone: only a live marker whose data is one section. False, the
+// list left, when it is not handed.
+bool hand_marker(const ads_name entity, rb_ptr& list) {
+    wall_index& index = wall_current_session->index;
+    if (!index.handing() || !wall_index_reads_kept) return false;
+    resbuf* data = nullptr;
+    resbuf* xdata = nullptr;
+    const resbuf* type = nullptr;
+    const resbuf* layer = nullptr;
+    const resbuf* normal = nullptr;
+    const resbuf* scale = nullptr;
+    const std::string_view app = wall_baseline_app;
+    for (resbuf* rb = list.get(); rb; rb = rb->rbnext) {
+        if (xdata) {
+            // The program's own sections named in any case (a name of another length is another's):
+            // one, named as the program names it.
+            if (rb->restype != 1001 || !rb->resval.rstring) continue;
+            const std::string_view name = rb->resval.rstring;
+            if (name.size() != app.size() || (name != app && name_icmp(name, app) != 0)) continue;
+            if (data || name != app) return false;
+            data = rb;
+            continue;
+        }
+        switch (rb->restype) {
+        case -3: xdata = rb; break;
+        case 0: if (!type) type = rb; break;
+        case 8: if (!layer) layer = rb; break;
+        case 41: if (!scale) scale = rb; break;
+        case 210: if (!normal) normal = rb; break;
+        default: break;
+        }
+    }
+    std::string kind;
+    if (!data || !layer || !normal || !type || !type->resval.rstring || std::strcmp(type->resval.rstring, "INSERT") != 0 ||
+        !xtag_get_string(data, WALL_TAG_KIND, kind, 0) || kind == wall_kind_baseline || !baseline_marker_alive(data))
+        return false;
+    wall_marker_key key;
+    key.layer = layer->resval.rstring ? layer->resval.rstring : "";
+    ads_point_set(normal->resval.rpoint, key.normal);
+    key.scale = scale ? std::fabs(scale->resval.rreal) : 1.0;
+    index.hand_marker_key(entity, std::move(key));
+    index.hand(entity, std::move(list));
+    return true;
 }
 
 int get_baseline(const ads_name entity, ads_name baseline_out, baseline_key_memo* keys) {
@@ -196,11 +246,16 @@ int get_baseline(const ads_name entity, ads_name baseline_out, baseline_key_memo
         if (resbuf* data = app_section(list.get(), wall_baseline_app)) {
             std::string kind;
             if (xtag_get_string(data, WALL_TAG_KIND, kind, 0) && kind == wall_kind_baseline) {
+                // The two tags read of a baseline besides, found in one walk.
+                enum { own_tag, generated_tag, count };
+                static constexpr int tags[count] = {WALL_TAG_BASELINE, WALL_TAG_GENERATED};
+                resbuf* at[count] = {};
+                if (keys) xtag_find_each(data, tags, count, at);
                 // Its key as baseline_group_key reads it (one without both groups is read there).
                 const resbuf* l = keys ? ent_assoc(list.get(), 8) : nullptr;
                 const resbuf* n = l ? ent_assoc(list.get(), 210) : nullptr;
                 if (n) keys->put(entity, l->resval.rstring, n->resval.rpoint);
-                if (keys) put_listed(list.get(), data, *keys);
+                if (keys) put_listed(list.get(), at[own_tag], at[generated_tag], *keys);
                 ads_name_set(entity, baseline_out);
                 // A selection's read serves the walls' first read too.
                 if (keys && wall_current_session) wall_current_session->index.hand(entity, std::move(list));
@@ -217,8 +272,8 @@ int get_baseline(const ads_name entity, ads_name baseline_out, baseline_key_memo
             ads_name_set(e, baseline_out);
             found = 1;
         }
-        // The selection's read of an opening insert serves its cut.
-        if (keys && wall_current_session) wall_current_session->index.hand_insert(entity, list.get());
+        // The selection's read of an opening insert serves its cut; a marker's, the whole read's key.
+        if (keys && wall_current_session && !hand_marker(entity, list)) wall_current_session->index.hand_insert(entity, list.get());
         return found;
     }
     // An entity that cannot be read: reported as each read reports it.

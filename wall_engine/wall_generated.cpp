@@ -59,7 +59,9 @@ void generated_handles_read_at(resbuf* tag_item, std::vector<std::string>& handl
     std::size_t n = 0;
     for (const resbuf* rb = first; rb && rb->restype == 1005; rb = rb->rbnext) ++n;
     handles.reserve(n);
-    for (std::string h; xcur_handle(&first, h);) handles.push_back(h);
+    // Each as xcur_handle reads it.
+    for (const resbuf* rb = first; rb && rb->restype == 1005; rb = rb->rbnext)
+        handles.emplace_back(rb->resval.rstring ? rb->resval.rstring : "");
 }
 
 void generated_handles_write(resbuf** chain, const std::vector<std::string>& handles) {

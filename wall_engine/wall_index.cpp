@@ -326,7 +326,10 @@ void wall_index::hand(const ads_name e, rb_ptr list) {
     handed_.put(e, read_entry(e, COORD_WCS, baseline_data_only(std::move(list)), true));
 }
 
-void wall_index::forget(const ads_name e) { handed_.erase(e); }
+void wall_index::forget(const ads_name e) {
+    handed_.erase(e);
+    marker_keys_.erase(e);
+}
 
 // The last list handed of an entity is the one taken.
 wall_index_entry* wall_index::take_handed(const ads_name e) { return handed_.find(e); }
@@ -334,6 +337,15 @@ wall_index_entry* wall_index::take_handed(const ads_name e) { return handed_.fin
 void wall_index::end_handing() {
     handing_ = false;
     handed_.clear();
+    marker_keys_.clear();
+}
+
+void wall_index::hand_marker_key(const ads_name e, wall_marker_key key) {
+    if (handing_) marker_keys_.put(e, std::move(key));
+}
+
+const wall_marker_key* wall_index::marker_key(const ads_name e) const {
+    return handing_ && !marker_keys_.empty() ? marker_keys_.find(e) : nullptr;
 }
 
 wall_index_handing::wall_index_handing() {

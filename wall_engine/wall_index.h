@@ -48,6 +48,14 @@ struct wall_index_entry {
     int joint[2] = {-1, -1};
 };
 
+// A marker's group key and X scale as the whole read takes them (baseline_group_key), read by the
+// selection of the same command.
+struct wall_marker_key {
+    std::string layer;
+    ads_point normal = {0, 0, 1};
+    double scale = 1.0;  // |41|, 1 when missing
+};
+
 struct wall_index {
     // With enabled 0 every entry is a candidate (the scan of the whole group).
     int enabled = 1;
@@ -85,6 +93,10 @@ struct wall_index {
     // scope ends: the walls' work writes no insert. take_insert: 0 when none is kept.
     void hand_insert(const ads_name e, const resbuf* list);
     int take_insert(const ads_name e, opening_insert_read& out);
+    // A marker's key read by the selection, its list handed too (hand), kept while handing is
+    // open; null when none is kept.
+    void hand_marker_key(const ads_name e, wall_marker_key key);
+    const wall_marker_key* marker_key(const ads_name e) const;
 
 private:
     friend class wall_index_handing;
@@ -93,6 +105,8 @@ private:
     wall_name_table<wall_index_entry> handed_;
     // The inserts kept by hand_insert, by entity name.
     wall_name_table<opening_insert_read> inserts_;
+    // The markers' keys kept by hand_marker_key.
+    wall_name_table<wall_marker_key> marker_keys_;
     wall_index_entry* take_handed(const ads_name e);
     void end_handing();
     int64_t set_[2] = {0, 0};
@@ -135,9 +149,9 @@ public:
     wall_index_handing& operator=(const wall_index_handing&) = delete;
 };
 
-// 1: what hand_insert is given is kept, and a handed list of a line or an insert is read into a
-// record of its own kind (0 for a cross-check: each insert is read again, each handed list read
-// through a record of any kind).
+// 1: what hand_insert is given is kept, a handed list of a line or an insert is read into a
+// record of its own kind, and a selected marker's list and key are handed (0 for a cross-check:
+// each insert and marker is read again, each handed list read through a record of any kind).
 extern int wall_index_reads_kept;
 // The inserts taken and the handed lists read into their own kind so far, a count for the
 // cross-check.

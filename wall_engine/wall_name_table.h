@@ -1,6 +1,6 @@
 // Values kept by entity name, where the last value put for a name is the one found. Puts only
-// append; the first find after puts out of order sorts the names once, with the places of their
-// values, so that large values are not moved. Puts in rising order of names need no sort.
+// append; the first find after puts out of order files each name's last place once in a hashed
+// table, so that large values are not moved. Puts in rising order of names need no table.
 #pragma once
 
 #include "ads.h"
@@ -30,18 +30,12 @@ public:
                                        [](const auto& item, const name& k) { return item.first < k; });
             return at != items_.end() && at->first == n ? &at->second : nullptr;
         }
-        if (!ordered_) {
-            order_.clear();
-            order_.reserve(items_.size());
-            for (std::size_t i = 0; i < items_.size(); ++i) order_.emplace_back(items_[i].first, i);
-            std::sort(order_.begin(), order_.end());
-            ordered_ = true;
+        if (!ordered_) file_places();
+        for (std::size_t at = slot_of(n);; at = (at + 1) & mask_) {
+            const std::size_t i = places_[at];
+            if (i == no_place) return nullptr;
+            if (items_[i].first == n) return &items_[i].second;
         }
-        // Of one name's places the last is the latest put.
-        auto at = std::upper_bound(order_.begin(), order_.end(), n,
-                                   [](const name& k, const auto& place) { return k < place.first; });
-        if (at == order_.begin() || std::prev(at)->first != n) return nullptr;
-        return &items_[std::prev(at)->second].second;
     }
     T* find(const ads_name e) { return const_cast<T*>(std::as_const(*this).find(e)); }
     // Everything kept for the name goes.
@@ -51,7 +45,7 @@ public:
     }
     void clear() {
         items_.clear();
-        order_.clear();
+        places_.clear();
         ordered_ = false;
         rising_ = true;
     }
@@ -60,8 +54,30 @@ public:
     const T& back() const { return items_.back().second; }
 
 private:
+    static constexpr std::size_t no_place = SIZE_MAX;
+    // The high bits of a multiplicative hash: names may differ in their high bits alone.
+    std::size_t slot_of(const name& n) const {
+        const uint64_t mixed =
+            (static_cast<uint64_t>(n.first) * 0x9e3779b97f4a7c15ULL ^ static_cast<uint64_t>(n.second)) * 0xbf58476d1ce4e5b9ULL;
+        return static_cast<std::size_t>(mixed >> 32) & mask_;
+    }
+    // Each name's last place, in a table of at least twice as many slots as items.
+    void file_places() const {
+        std::size_t size = 16;
+        while (size < 2 * items_.size()) size *= 2;
+        places_.assign(size, no_place);
+        mask_ = size - 1;
+        for (std::size_t i = 0; i < items_.size(); ++i) {
+            std::size_t at = slot_of(items_[i].first);
+            while (places_[at] != no_place && items_[places_[at]].first != items_[i].first) at = (at + 1) & mask_;
+            places_[at] = i;  // a later put of the name takes the slot of the earlier
+        }
+        ordered_ = true;
+    }
+
     std::vector<std::pair<name, T>> items_;
-    mutable std::vector<std::pair<name, std::size_t>> order_;
+    mutable std::vector<std::size_t> places_;
+    mutable std::size_t mask_ = 0;
     mutable bool ordered_ = false;
     bool rising_ = true;
 };

@@ -958,6 +958,13 @@ bool Drawing::changes_since(std::uint64_t cursor, std::vector<ObjId>& out) const
     return true;
 }
 
+bool Drawing::main_changes_since(std::uint64_t cursor, std::vector<ObjId>& out) const {
+    const std::uint64_t end = main_change_cursor();
+    if (cursor < main_base_ || cursor > end) return false;
+    out.insert(out.end(), main_log_.begin() + static_cast<std::ptrdiff_t>(cursor - main_base_), main_log_.end());
+    return true;
+}
+
 void Drawing::restale(const Record& r) {
     // Every change is logged, also one of the record logged last: a reader may have read the log
     // between the two, and would miss the second.
@@ -967,6 +974,19 @@ void Drawing::restale(const Record& r) {
         log_base_ += kChangeLogCap / 2;
     }
     change_log_.push_back(r.id);
+    ObjId main = r.id;
+    if (r.kind == RecordKind::Entity)
+        if (const ObjId owner = static_cast<const Entity&>(r).owner; owner != 0) main = owner;
+    // None: a record not yet in the drawing (it is noted when placed). The last one again, with
+    // no look since it was noted, tells no reader more.
+    const bool repeat = !main_log_.empty() && main_log_.back() == main && main_looked_ < main_base_ + main_log_.size();
+    if (main != 0 && !repeat) {
+        if (main_log_.size() >= kChangeLogCap) {
+            main_log_.erase(main_log_.begin(), main_log_.begin() + kChangeLogCap / 2);
+            main_base_ += kChangeLogCap / 2;
+        }
+        main_log_.push_back(main);
+    }
     if (r.kind != RecordKind::TableEntry) return;
     ++table_changes_;
     for (auto& t : tables_)

@@ -427,6 +427,16 @@ public:
         if (cursor < log_base_ || cursor > change_cursor()) return std::nullopt;
         return std::span<const ObjId>(change_log_).subspan(static_cast<std::size_t>(cursor - log_base_));
     }
+    // The same changes at the level of main entities, for readers that file only those (the
+    // selection's grid and scans): a sub-entity's change is noted as its owner's, and a run of
+    // changes of one entity that no reader looked between is noted once, so that a command that
+    // remakes many polylines does not run past the log's reach with their vertices. Table entries
+    // and block members are noted as themselves. Handing out the cursor counts as a look.
+    std::uint64_t main_change_cursor() const {
+        main_looked_ = main_base_ + main_log_.size();
+        return main_looked_;
+    }
+    bool main_changes_since(std::uint64_t cursor, std::vector<ObjId>& out) const;
     // Where the change log stood when the drawing was last prepared for saving (none: never was).
     std::optional<std::uint64_t> prepared_at;
     // Counts the changes of table entries (the same as the change log's): a lookup by name answers
@@ -493,6 +503,9 @@ private:
     std::unique_ptr<Construction> construction_;
     std::vector<ObjId> change_log_;
     std::uint64_t log_base_ = 0;
+    std::vector<ObjId> main_log_;
+    std::uint64_t main_base_ = 0;
+    mutable std::uint64_t main_looked_ = 0;  // the log's end when a reader last saw it
 };
 
 // The BLOCK entries that stand for model and paper space layouts (*Model_Space, *Paper_Space,

@@ -343,16 +343,16 @@ void rebuild(Index& x, const db::Drawing& d, const geom::ViewProjection& view) {
     x.grid.build(items);
     x.drawing = d.tag;
     x.view = view;
-    x.cursor = d.change_cursor();
+    x.cursor = d.main_change_cursor();
 }
 
 // Files again what changed since the last look: the entities changed and, for a block changed
 // (its definition, a member, a member's sub-entity), every entity that draws it, inside other
 // blocks too. False when the log no longer reaches back to the last look: all is filed anew.
 bool catch_up(Index& x, const db::Drawing& d) {
-    if (x.cursor == d.change_cursor()) return true;
+    if (x.cursor == d.main_change_cursor()) return true;
     std::vector<db::ObjId> changed;
-    if (!d.changes_since(x.cursor, changed)) return false;
+    if (!d.main_changes_since(x.cursor, changed)) return false;
     sel_ids_distinct_ascending(changed);
     std::vector<std::string> touched;
     auto touch = [&](const db::TableEntry& def) {
@@ -402,9 +402,11 @@ bool catch_up(Index& x, const db::Drawing& d) {
     }
     sel_ids_distinct_ascending(refile);
     const Index::Pass pass(x);
-    for (db::ObjId id : refile)
-        if (const db::Entity* e = d.entity(id); main_entity(e)) file(x, d, *e);
-    x.cursor = d.change_cursor();
+    // Newest first: what a command made last is the likeliest to be in the cache still, and
+    // reading the oldest first would push it out before it is reached.
+    for (auto id = refile.rbegin(); id != refile.rend(); ++id)
+        if (const db::Entity* e = d.entity(*id); main_entity(e)) file(x, d, *e);
+    x.cursor = d.main_change_cursor();
     return true;
 }
 

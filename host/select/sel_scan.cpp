@@ -85,7 +85,7 @@ void look_at_all(const db::Drawing& d, Scans& all, Scan& s) {
     std::sort(s.passed.begin(), s.passed.end());
     s.drawing = d.tag;
     s.code_page = &fs::ansi_code_page();
-    s.cursor = d.change_cursor();
+    s.cursor = d.main_change_cursor();
 }
 
 // Takes the ids of `gone` (sorted, each held) out of `passed` (sorted): each found by halving, the
@@ -119,7 +119,7 @@ void merge_sorted(std::vector<db::ObjId>& passed, const std::vector<db::ObjId>& 
 // reaches back to it.
 bool sorted_changes(const db::Drawing& d, std::uint64_t cursor, std::vector<db::ObjId>& out) {
     out.clear();
-    if (!d.changes_since(cursor, out)) return false;
+    if (!d.main_changes_since(cursor, out)) return false;
     sel_ids_distinct_ascending(out);
     return true;
 }
@@ -144,12 +144,12 @@ void apply_changes(const db::Drawing& d, std::span<Scan* const> group, const std
     for (std::size_t i = 0; i < group.size(); ++i) {
         drop_sorted(group[i]->passed, gone[i]);
         merge_sorted(group[i]->passed, came[i]);
-        group[i]->cursor = d.change_cursor();
+        group[i]->cursor = d.main_change_cursor();
     }
 }
 
 bool up_to_date(const db::Drawing& d, const Scan& s) {
-    return s.drawing == d.tag && s.code_page == &fs::ansi_code_page() && s.cursor == d.change_cursor();
+    return s.drawing == d.tag && s.code_page == &fs::ansi_code_page() && s.cursor == d.main_change_cursor();
 }
 
 // Of another drawing or code page: looked at afresh.

@@ -773,6 +773,10 @@ Vertex Builder::vertex(const Entity& v) {
         while (at < end) {
             at = db::packed_scan::read(at, end, g);
             take(g);
+            // Done once the point, bulge and flags are known and, for a face record (flags 128
+            // without 64), its corners: nothing else of a vertex is drawn.
+            constexpr unsigned kDrawn = kPoint | kBulge | kFlags;
+            if ((seen & kDrawn) == kDrawn && (seen == (kDrawn | (15u << 3)) || (out.flags & 192) != 128)) break;
         }
         return out;
     }

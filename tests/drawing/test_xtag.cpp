@@ -82,9 +82,11 @@ TEST_F(Xtag, TagsFoundInOneWalkAreThoseFoundOneByOne) {
         {"a tag twice", ads_buildlist(1001, "A", 1070, 7, 1000, "a", 1070, 7, 1000, "b", 1070, 8, 1040, 1.0, 0)},
         {"a dangling tag", ads_buildlist(1001, "A", 1070, 1, 1000, "a", 1070, 2, 0)},
         {"an unclosed group", ads_buildlist(1001, "A", 1070, 1, 1002, "{", 1070, 2, 1000, "x", 0)},
+        {"tags alike in their low bits",
+         ads_buildlist(1001, "A", 1070, 71, 1000, "a", 1070, -57, 1000, "b", 1070, 7, 1000, "c", 1070, 8264, 1040, 1.0, 0)},
         {"empty", nullptr},
     };
-    const int tags[] = {10004, 12010, 7, 12000, 2, 10003, 8, 12022, 1, 10002, 12000, 10001, 4242};
+    const int tags[] = {10004, 12010, 7, 12000, 2, 10003, 8, 12022, 1, 10002, 12000, 10001, 4242, -57};
     constexpr std::size_t n = std::size(tags);
     for (const auto& c : cases) {
         resbuf* at[n];

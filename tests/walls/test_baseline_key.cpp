@@ -39,6 +39,9 @@ TEST(BaselineKeyMemo, EachKeyReadIsTheLastPutForItsName) {
          {put(1, 1, "A", 1), put(2, 1, "B", 2), put(3, 1, "A", 3), put(4, 1, "C", 4), put(5, 1, "B", 5), ask()}},
         {"puts after asks", {put(8, 1, "A", 1), ask(), put(2, 1, "B", 2), put(8, 1, "C", 3), ask(), put(5, 1, "A", 4), ask()}},
         {"names alike but for the drawing", {put(3, 1, "A", 1), put(3, 2, "B", 2), put(3, 0, "C", 3), ask()}},
+        {"names apart in their high bits alone",
+         {put(int64_t{1} << 40 | 3, 1, "A", 1), put(3, 1, "B", 2), put(int64_t{1} << 41 | 3, 1, "C", 3),
+          put(3, 1, "D", 4), ask()}},
         {"nothing put", {ask()}},
     };
     // Many puts of a few names, in no order: a sort that keeps no order among equals mixes them up.
@@ -47,6 +50,12 @@ TEST(BaselineKeyMemo, EachKeyReadIsTheLastPutForItsName) {
     for (int i = 0; i < 60; ++i) many.steps.push_back(put((i * 7) % 10, 1, layers[i % 3], i));
     many.steps.push_back(ask());
     rows.push_back(many);
+    // Many names, falling, some put again: the filed places wrap around their table.
+    memo_row names{"hundreds of names, falling, some twice", {}};
+    for (int i = 300; i > 0; --i) names.steps.push_back(put(i * 16, 1, layers[i % 3], i));
+    for (int i = 1; i <= 300; i += 7) names.steps.push_back(put(i * 16, 1, "AGAIN", -i));
+    names.steps.push_back(ask());
+    rows.push_back(names);
     for (const memo_row& row : rows) {
         SCOPED_TRACE(row.name);
         baseline_key_memo memo;

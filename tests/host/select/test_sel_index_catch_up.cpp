@@ -1,5 +1,6 @@
 // The index brought up to date from the drawing's changes (block definitions changed, inserts
-// added, erased and moved, many entities changed at once, undo) answers every window, crossing,
+// added, erased and moved, polylines and meshes made, changed and erased, many entities changed at
+// once, undo) answers every window, crossing,
 // polygon, fence and pick exactly as an index filed afresh does, and windows and crossings as a
 // look at every entity's shape does; a block's change files again only what draws it.
 #include "select_fixture.h"
@@ -134,8 +135,8 @@ protected:
         }
     }
 
-    void expect_caught_up(const std::string& what, bool rebuilt_allowed = false) {
-        const std::size_t builds = sel_index_builds();
+    // `builds`: the index's builds before the edit (and its settling).
+    void expect_caught_up(const std::string& what, bool rebuilt_allowed, std::size_t builds) {
         const Found caught = query_all();
         if (!rebuilt_allowed) {
             EXPECT_EQ(sel_index_builds(), builds) << what << ": the index caught up";
@@ -145,13 +146,30 @@ protected:
         EXPECT_TRUE(caught == query_all()) << what << ": as an index filed afresh finds";
     }
 
-    std::vector<ObjId> loose, leaves, nests, later;
+    // Two polylines, one with an arc, and a polyface mesh of two faces (an edge hidden).
+    void complex_made() {
+        meshes.push_back(polyline({{26, 58, 0}, {28, 60, 0}, {31, 59, 0}}, {0, 0.6, 0}));
+        meshes.push_back(polyline({{40, 10, 0}, {44, 10, 0}, {44, 13, 0}}, {}, 1));
+        make({{0, str("POLYLINE")}, {66, S(1)}, {10, Point3{0, 0, 0}}, {70, S(64)}, {71, S(4)}, {72, S(2)}});
+        for (Point3 p : {Point3{2, 2, 0}, Point3{6, 2, 1}, Point3{6, 5, 2}, Point3{2, 5, 1}})
+            make({{0, str("VERTEX")}, {10, p}, {70, S(192)}});
+        make({{0, str("VERTEX")}, {10, Point3{0, 0, 0}}, {70, S(128)}, {71, S(1)}, {72, S(2)}, {73, S(-3)}});
+        make({{0, str("VERTEX")}, {10, Point3{0, 0, 0}}, {70, S(128)}, {71, S(1)}, {72, S(3)}, {73, S(4)}});
+        meshes.push_back(make({{0, str("SEQEND")}}));
+    }
+    int entdel(ObjId id) {
+        const Name n = name_of(id);
+        return ads_entdel(n.data());
+    }
+    ObjId vertex_of(ObjId main, std::size_t i) { return d().entity(main)->subs.at(i); }
+
+    std::vector<ObjId> loose, leaves, nests, later, meshes;
 };
 
 TEST_F(CatchUp, EveryEditFindsWhatAFreshIndexFinds) {
     plan();
     d().journal().mark();
-    expect_caught_up("as made", true);
+    expect_caught_up("as made", true, sel_index_builds());
     const Found made = query_all();
     std::mt19937 rng(5);
     std::uniform_real_distribution<double> at(0, 60);
@@ -186,6 +204,32 @@ TEST_F(CatchUp, EveryEditFindsWhatAFreshIndexFinds) {
          true, false},
         {"a block without contents given some",
          [&] { block("LATER", {{{0, str("LINE")}, {10, Point3{-3, 0, 0}}, {11, Point3{3, 0, 0}}}}); }, false, false},
+        {"polylines and a polyface mesh made", [&] { complex_made(); }, false, false},
+        {"a vertex of a polyline moved", [&] { set(vertex_of(meshes[0], 1), {10, Point3{30, 62, 0}}); }, true, false},
+        {"a corner of the mesh moved", [&] { set(vertex_of(meshes[2], 0), {10, Point3{-8, 3, 0}}); }, false, false},
+        {"the corner's move undone", [&] { d().journal().steps(1); }, false, false},
+        {"a polyline and the mesh erased",
+         [&] {
+             ASSERT_EQ(entdel(meshes[1]), RTNORM);
+             ASSERT_EQ(entdel(meshes[2]), RTNORM);
+         },
+         true, false},
+        {"the erase undone", [&] { d().journal().steps(1); }, false, false},
+        {"long polylines erased and brought back, beyond what the change log keeps of their vertices",
+         [&] {
+             std::vector<Point3> pts;
+             for (int i = 0; i < 400; ++i) pts.push_back({0.15 * i, 20.0 + (i % 2), 0});
+             const ObjId a = polyline(pts), b = polyline(pts, {}, 1);
+             // Each erase and its undoing go through every vertex.
+             for (int i = 0; i < 171; ++i) {
+                 ASSERT_EQ(entdel(a), RTNORM);
+                 if (i % 3 == 0) {
+                     ASSERT_EQ(entdel(b), RTNORM);
+                 }
+             }
+         },
+         true, false},
+        {"the last of those erases undone", [&] { d().journal().steps(3); }, false, false},
         {"many entities changed, beyond what the change log keeps",
          [&] {
              std::vector<ObjId> all = loose;
@@ -197,13 +241,14 @@ TEST_F(CatchUp, EveryEditFindsWhatAFreshIndexFinds) {
         {"all of it undone", [&] { d().journal().back(); }, false, true},
     };
     for (const auto& e : edits) {
+        const std::size_t builds = sel_index_builds();
         e.edit();
         if (e.settle) sel_index_settle(d());
-        expect_caught_up(e.what, e.rebuilt_allowed);
+        expect_caught_up(e.what, e.rebuilt_allowed, builds);
     }
     EXPECT_TRUE(query_all() == made) << "undone to the plan as made";
     EXPECT_FALSE(d().journal().redo().empty());
-    expect_caught_up("redone", true);
+    expect_caught_up("redone", true, sel_index_builds());
 }
 
 // A block's change files again the entities that draw it, inside other blocks too.

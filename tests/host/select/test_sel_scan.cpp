@@ -189,6 +189,23 @@ void Scan::edit_and_compare(std::size_t first, std::size_t count) {
          },
          false, true},
         {"some of it undone", [&] { d().journal().steps(4); }, false, true},
+        {"a vertex of each polyline moved",
+         [&] {
+             for (ObjId id : ids)
+                 if (ent(id).type == "POLYLINE") set({{-1, db::EntRef{ent(id).subs.at(1)}}, {10, Point3{3, 4, 0}}});
+         },
+         false, true},
+        {"polylines erased and brought back, beyond what the change log keeps of their vertices",
+         [&] {
+             for (int round = 0; round < 560; ++round)
+                 for (ObjId id : ids)
+                     if (ent(id).type == "POLYLINE" && (round < 558 || id % 3 == 0)) {
+                         Name n = name_of(id);
+                         ASSERT_EQ(ads_entdel(n.data()), RTNORM);
+                     }
+         },
+         true, true},
+        {"the last of those undone", [&] { d().journal().steps(3); }, false, true},
         {"many changes, beyond what the change log keeps",
          [&] {
              for (int round = 0; round < 2300; ++round)
@@ -203,7 +220,11 @@ void Scan::edit_and_compare(std::size_t first, std::size_t count) {
     d().journal().mark();
     for (const auto& e : edits) {
         e.edit();
+        const std::size_t looks = sel_scan_looks();
         if (e.settle) sel_scans_settle(d());
+        if (e.within_log) {
+            EXPECT_EQ(sel_scan_looks(), looks) << e.what << ": settled from the changes";
+        }
         expect_same(e.what, first, count, e.within_log || e.settle);
     }
 }
