@@ -403,15 +403,18 @@ int main(int argc, char** argv) {
                         "%ld KB of the update (heap in use), which grew %.1f MB without it (%.0f %%)\n",
                         update_cpu, update_off_cpu, 100 * (update_cpu - update_off_cpu) / update_cpu, journal_kb,
                         grow_off / 1024.0, grow_off > 0 ? 100.0 * static_cast<double>(journal_kb) / grow_off : 0.0);
-            // The same by the medians, and in user time (the kernel's page zeroing left out).
+            // The same by the medians, and in user time (the kernel's page zeroing left out). The
+            // kernel splits processor time into user and system by its clock ticks: in an update
+            // of a few ticks the split says nothing, and is not shown.
             const auto share = [](double with_undo, double without) { return 100 * (with_undo - without) / with_undo; };
-            std::printf("            median of the %d runs each %.3f / %.3f s (%.0f %%); user time %.3f / %.3f s (%.0f %%), "
-                        "median %.3f / %.3f s (%.0f %%)\n",
-                        n, with.update_cpu_median(), without.update_cpu_median(),
-                        share(with.update_cpu_median(), without.update_cpu_median()), with.update_user_least(),
-                        without.update_user_least(), share(with.update_user_least(), without.update_user_least()),
-                        with.update_user_median(), without.update_user_median(),
-                        share(with.update_user_median(), without.update_user_median()));
+            std::printf("            median of the %d runs each %.3f / %.3f s (%.0f %%)", n, with.update_cpu_median(),
+                        without.update_cpu_median(), share(with.update_cpu_median(), without.update_cpu_median()));
+            if (update_off_cpu >= 0.05)
+                std::printf("; user time %.3f / %.3f s (%.0f %%), median %.3f / %.3f s (%.0f %%)", with.update_user_least(),
+                            without.update_user_least(), share(with.update_user_least(), without.update_user_least()),
+                            with.update_user_median(), without.update_user_median(),
+                            share(with.update_user_median(), without.update_user_median()));
+            std::printf("\n");
             std::printf("   peak %ld MB with UNDO, %ld MB without: x%.2f\n", on.run_peak_kb / 1024,
                         off.run_peak_kb / 1024, static_cast<double>(on.run_peak_kb) / off.run_peak_kb);
             // The goal as written: a door against one WALLS Update of its wall, both in processor time.
