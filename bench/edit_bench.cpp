@@ -34,6 +34,7 @@
 #include <sstream>
 #include <streambuf>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -164,9 +165,18 @@ double processor_time() {
     return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
 }
 
+// The user part of it: the kernel's part is mostly fresh pages zeroed, which comes in lumps of a
+// few tens of milliseconds that land in a phase or not whatever the program does there.
+double user_time() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_utime.tv_sec) + 1e-6 * static_cast<double>(u.ru_utime.tv_usec);
+}
+
 struct figures {
     double at[ph_count] = {};     // when each phase began
     double cpu[ph_count] = {};    // the processor time then
+    double user[ph_count] = {};   // its user part
     long peak_kb[ph_count] = {};  // the peak within each phase, over the whole process
     long rss_kb[ph_count] = {};   // resident at the phase's start
     long heap_kb[ph_count] = {};  // the heap in use then
@@ -192,9 +202,10 @@ protected:
                 if (++half_ == 2) {
                     // The time taken here to look at memory (a walk of the heap's free lists)
                     // counts in no phase: the clocks are set back by it.
-                    const double t = bench::now(), c = processor_time();
+                    const double t = bench::now(), c = processor_time(), u = user_time();
                     f_.at[p] = t - skipped_;
                     f_.cpu[p] = c - skipped_cpu_;
+                    f_.user[p] = u - skipped_user_;
                     if (p > 0) f_.peak_kb[p - 1] = status_kb("VmHWM:");
                     f_.rss_kb[p] = status_kb("VmRSS:");
                     f_.heap_kb[p] = heap_kb();
@@ -207,6 +218,7 @@ protected:
                     reset_peak();
                     skipped_ += bench::now() - t;
                     skipped_cpu_ += processor_time() - c;
+                    skipped_user_ += user_time() - u;
                     profiler_control(p);
                     half_ = 0;
                     ++seen_;
@@ -225,7 +237,7 @@ private:
     std::size_t next_ = 0;
     std::string line_;
     int seen_ = 0, half_ = 0;
-    double skipped_ = 0, skipped_cpu_ = 0;
+    double skipped_ = 0, skipped_cpu_ = 0, skipped_user_ = 0;
 };
 
 std::vector<std::string> split(const std::string& s) {
@@ -285,11 +297,20 @@ figures run(const std::string& support, int k, int draw_3d, bool undo, const std
 
 double span(const figures& f, int p) { return f.at[p + 1] - f.at[p]; }
 double processor_span(const figures& f, int p) { return f.cpu[p + 1] - f.cpu[p]; }
+double user_span(const figures& f, int p) { return f.user[p + 1] - f.user[p]; }
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n == 0 ? 0 : n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
 
 // The best of runs, phase by phase (the peaks and the heap of the first).
 class best_of {
 public:
     void add(const figures& f) {
+        update_cpu_.push_back(processor_span(f, ph_update));
+        update_user_.push_back(user_span(f, ph_update));
         if (runs_++ == 0) {
             b_ = f;
             for (int p = 0; p + 1 < ph_count; ++p) {
@@ -303,6 +324,10 @@ public:
             cpu_[p] = std::min(cpu_[p], processor_span(f, p));
         }
     }
+    // The update's processor time and its user part, the median of the runs and their least.
+    double update_cpu_median() const { return median(update_cpu_); }
+    double update_user_median() const { return median(update_user_); }
+    double update_user_least() const { return *std::min_element(update_user_.begin(), update_user_.end()); }
     // Rebuilt as consecutive times.
     figures result() const {
         figures b = b_;
@@ -316,6 +341,7 @@ public:
 private:
     figures b_;
     double spans_[ph_count] = {}, cpu_[ph_count] = {};
+    std::vector<double> update_cpu_, update_user_;
     int runs_ = 0;
 };
 
@@ -342,13 +368,15 @@ int main(int argc, char** argv) {
         return f.ok ? 0 : 1;
     }
     std::printf("edit_bench: plans of k x k rooms with a door each, typed as a user does; best of %s\n",
-                "five at 264 walls, three at 1,012 and at 3,960, with and without UNDO in turns");
+                "five at 264 walls, three at 1,012 and five at 3,960, with and without UNDO in turns");
     for (int draw_3d : {0, 1}) {
         const char* dim = draw_3d ? "3D" : "2D";
         figures last;
         double small_edit[3] = {};
         for (int k : {11, 22, 44}) {
-            const int n = k == 11 ? 5 : 3;
+            // More turns in the big plan: its update takes a few lumps of fresh pages zeroed,
+            // which swing its time by a tenth either way.
+            const int n = k == 22 ? 3 : 5;
             const std::string out = dir + "/edit_" + std::to_string(k) + (draw_3d ? "_3d" : "_2d") + ".dxf";
             // With and without the journal in turns, as many runs each, so that both see the
             // same spells of a shared machine.
@@ -375,6 +403,18 @@ int main(int argc, char** argv) {
                         "%ld KB of the update (heap in use), which grew %.1f MB without it (%.0f %%)\n",
                         update_cpu, update_off_cpu, 100 * (update_cpu - update_off_cpu) / update_cpu, journal_kb,
                         grow_off / 1024.0, grow_off > 0 ? 100.0 * static_cast<double>(journal_kb) / grow_off : 0.0);
+            // The same by the medians, and in user time (the kernel's page zeroing left out). The
+            // kernel splits processor time into user and system by its clock ticks: in an update
+            // of a few ticks the split says nothing, and is not shown.
+            const auto share = [](double with_undo, double without) { return 100 * (with_undo - without) / with_undo; };
+            std::printf("            median of the %d runs each %.3f / %.3f s (%.0f %%)", n, with.update_cpu_median(),
+                        without.update_cpu_median(), share(with.update_cpu_median(), without.update_cpu_median()));
+            if (update_off_cpu >= 0.05)
+                std::printf("; user time %.3f / %.3f s (%.0f %%), median %.3f / %.3f s (%.0f %%)", with.update_user_least(),
+                            without.update_user_least(), share(with.update_user_least(), without.update_user_least()),
+                            with.update_user_median(), without.update_user_median(),
+                            share(with.update_user_median(), without.update_user_median()));
+            std::printf("\n");
             std::printf("   peak %ld MB with UNDO, %ld MB without: x%.2f\n", on.run_peak_kb / 1024,
                         off.run_peak_kb / 1024, static_cast<double>(on.run_peak_kb) / off.run_peak_kb);
             // The goal as written: a door against one WALLS Update of its wall, both in processor time.

@@ -326,14 +326,11 @@ int ads_entdel(const ads_name ent) {
     const auto& e = static_cast<const Entity&>(*r);
     // Only main entities of model and paper space: sub-entities go with their owner, and a block
     // definition changes only as a whole.
-    if (e.owner != 0 || e.block != 0 || e.type == "ENDBLK") return refuse(err::kBadName);
+    if (e.owner != 0 || e.block != 0 || std::string_view(e.type) == "ENDBLK") return refuse(err::kBadName);
     // Mostly no layer is locked: the entity's own layer is then not read.
     if (any_layer_locked(d) && layer_locked(d, entity_layer(e))) return refuse(err::kLockedLayer);
     UndoCall step(d);
-    bool erase = !e.erased;
-    for (ObjId s : e.subs)
-        if (d.entity(s) != nullptr) db::set_erased(d, s, erase);
-    db::set_erased(d, e.id, erase);
+    db::set_erased_whole(d, e, !e.erased);
     return RTNORM;
 }
 

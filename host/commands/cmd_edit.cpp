@@ -49,9 +49,7 @@ void erase_all(const std::vector<db::ObjId>& ids) {
     for (db::ObjId id : ids) {
         const db::Entity* e = d.entity(id);
         if (e == nullptr || e->erased) continue;
-        for (db::ObjId s : e->subs)
-            if (d.entity(s) != nullptr) db::set_erased(d, s, true);
-        db::set_erased(d, id, true);
+        db::set_erased_whole(d, *e, true);
     }
 }
 

@@ -388,12 +388,9 @@ namespace {
 using ByteList = std::vector<std::byte>;
 
 // A run is read only newest first, from its end back: its numbers are LEB128 with the bytes in
-// reverse order, so that each one ends where it is read from whatever comes before it.
-void put_back_number(ByteList& out, std::uint64_t n) {
-    if (n < 0x80) {  // most: a small step from the note before
-        out.push_back(static_cast<std::byte>(n));
-        return;
-    }
+// reverse order, so that each one ends where it is read from whatever comes before it. Those of
+// more than one byte are written out of line, so that the common one is inlined where noted.
+void put_back_long(ByteList& out, std::uint64_t n) {
     std::byte b[10];
     int k = 0;
     do {
@@ -402,6 +399,14 @@ void put_back_number(ByteList& out, std::uint64_t n) {
         b[k++] = static_cast<std::byte>(low | (n != 0 ? 0x80u : 0u));
     } while (n != 0);
     while (k > 0) out.push_back(b[--k]);
+}
+
+inline void put_back_number(ByteList& out, std::uint64_t n) {
+    if (n < 0x80) {  // most: a small step from the note before
+        out.push_back(static_cast<std::byte>(n));
+        return;
+    }
+    put_back_long(out, n);
 }
 
 std::uint64_t take_back_number(const ByteList& in, std::size_t& end) {
@@ -1093,8 +1098,24 @@ void Drawing::unplace(ObjId id) {
     if (journal_->recording()) open_run().add_place(id, at, false);
 }
 
-void Drawing::note_erased(ObjId id, bool was) {
-    if (journal_->recording()) open_run().add_erased(id, was);
+bool Drawing::set_erased(std::span<const ObjId> ids, bool erased) {
+    // The run is looked up once for all of them: a polyface mesh erases its vertices together.
+    Run* run = nullptr;
+    const bool noting = journal_->recording();
+    bool any = false;
+    for (ObjId id : ids) {
+        Record* r = mutable_record(id);
+        if (r == nullptr) continue;
+        if (noting) {
+            if (run == nullptr) run = &open_run();
+            run->add_erased(id, r->erased);
+        }
+        r->erased = erased;
+        restale(*r);
+        any = true;
+    }
+    if (any) changed();
+    return any;
 }
 
 void Drawing::changed() {

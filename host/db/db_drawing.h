@@ -335,9 +335,10 @@ public:
     static constexpr std::size_t kAtEnd = static_cast<std::size_t>(-1);
     void place(ObjId id, std::size_t at = kAtEnd);
     void unplace(ObjId id);
-    // Notes, while the journal records, that the record's erased flag was `was` before the
-    // caller sets it anew (db_erase.h), so that undo sets it back.
-    void note_erased(ObjId id, bool was);
+    // Sets the erased flag of each record named, in order, passing over unknown ids (db_erase.h).
+    // While the journal records, the flag each had is noted in one run (undo sets it back); the
+    // record itself keeps no image, and each is logged as changed. False when none is known.
+    bool set_erased(std::span<const ObjId> ids, bool erased);
 
     // A fresh handle: handles are never reused.
     Handle new_handle();

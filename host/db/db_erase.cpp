@@ -2,21 +2,12 @@
 
 namespace planx::db {
 
-bool set_erased(Drawing& d, ObjId id, bool erased) {
-    const Record* r = d.record(id);
-    if (r == nullptr) return false;
-    Journal& j = d.journal();
-    const bool users_change = !j.quiet();
-    d.note_erased(id, r->erased);
-    Record* w = nullptr;
-    {
-        // The flag is noted already: the edit itself keeps no image.
-        Journal::Quiet q(j);
-        w = d.edit(id);
-    }
-    w->erased = erased;
-    if (users_change) d.set_modified(true);
-    return true;
+bool set_erased(Drawing& d, ObjId id, bool erased) { return d.set_erased(std::span<const ObjId>(&id, 1), erased); }
+
+void set_erased_whole(Drawing& d, const Entity& e, bool erased) {
+    const ObjId id = e.id;
+    if (!e.subs.empty()) d.set_erased(e.subs.ids(), erased);
+    d.set_erased(std::span<const ObjId>(&id, 1), erased);
 }
 
 }  // namespace planx::db

@@ -10,5 +10,8 @@ namespace planx::db {
 
 // Sets the record's erased flag; false when the drawing has no such record.
 bool set_erased(Drawing& d, ObjId id, bool erased);
+// Sets the flag of an entity's sub-entities in order, then its own, as erasing each in turn
+// would (a sub-entity is always an entity of the same drawing).
+void set_erased_whole(Drawing& d, const Entity& e, bool erased);
 
 }  // namespace planx::db

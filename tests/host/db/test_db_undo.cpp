@@ -1,9 +1,11 @@
 #include "db_fixture.h"
 
 #include "host/db/db_entities.h"
+#include "host/db/db_erase.h"
 #include "host/dxf/dxf.h"
 #include "platform/fs/fs_codepage.h"
 
+#include <algorithm>
 #include <functional>
 #include <sstream>
 
@@ -505,6 +507,9 @@ TEST_F(DbTest, HeaderLookupsFollowEveryChangeOfTheHeader) {
 //   Z its extended data one number repeated, more or fewer times
 //   W its extended data a text of another length followed by a number changed (the section's
 //     length differs, so do bytes further on)
+//   Q the last polyline erased or brought back with its vertices (each of them logged as changed)
+//   V one vertex of the last polyline erased or brought back alone (its flag then differs from
+//     the others')
 TEST_F(DbUndo, RunsOfSmallChangesComeBackWhole) {
     const struct {
         const char* what;
@@ -525,6 +530,8 @@ TEST_F(DbUndo, RunsOfSmallChangesComeBackWhole) {
         {"long lists differing in one byte anywhere", "YYYYYYYYYYYYYYYYYYYYsYYYYYYYrYYYYYYYYYYYYYYYYYYY"},
         {"lists growing and shrinking at the end", "ZZZZZZZZZZsZZZZrZZXZZYZZ"},
         {"lists whose length and a later value change", "WWWWWWWWWWWWsWWWWWrWWYWWZWWXWW"},
+        {"polylines erased and brought back whole", "PPQQPQsQrQEQ"},
+        {"a polyline whose vertices differ in their flags", "PVsQrVVsQrsQsQrrQVQ"},
     };
     ASSERT_EQ(ads_regapp("RUNAPP"), RTNORM);
     ASSERT_EQ(make({{0, str("DIMSTYLE")}, {2, str("RUNDS")}, {40, 1.0}}), RTNORM);
@@ -613,6 +620,31 @@ TEST_F(DbUndo, RunsOfSmallChangesComeBackWhole) {
                         ASSERT_EQ(mod(std::move(l)), RTNORM);
                     }
                     break;
+                case 'Q':
+                case 'V': {
+                    const auto& ids = d().entities();
+                    auto it = std::find_if(ids.rbegin(), ids.rend(), [&](ObjId id) {
+                        return !d().record(id)->dead() && !d().entity(id)->subs.empty();
+                    });
+                    if (it == ids.rend()) break;
+                    const Entity& pl = *d().entity(*it);
+                    if (*s == 'V') {
+                        const ObjId v = pl.subs[static_cast<std::size_t>(op) % (pl.subs.size() - 1)];
+                        ASSERT_TRUE(set_erased(d(), v, !d().record(v)->erased));
+                        break;
+                    }
+                    const std::uint64_t cursor = d().change_cursor();
+                    ASSERT_EQ(ads_entdel(name_of(pl.id).data()), RTNORM);
+                    const auto logged = d().changes_after(cursor);
+                    ASSERT_TRUE(logged.has_value());
+                    std::vector<ObjId> whole = pl.subs.ids();
+                    whole.push_back(pl.id);
+                    for (ObjId id : whole) {
+                        EXPECT_NE(std::find(logged->begin(), logged->end(), id), logged->end()) << "#" << id << " not logged";
+                        EXPECT_EQ(d().record(id)->erased, pl.erased) << "#" << id;
+                    }
+                    break;
+                }
                 case 's': saved.emplace_back(d().journal().savepoint(), dump(d())); break;
                 case 'r':
                     ASSERT_FALSE(saved.empty());
