@@ -476,7 +476,9 @@ TEST_F(DbTest, EntmodOfTheStoredGroupsAsTheyAreStoresAsTheGroupsRoute) {
         planx::host::set_errno(0);
         const Outcome o = modify_entity(d(), list_for(ids[1]));
         EXPECT_EQ(o.status, r.answer);
-        if (o.status == RTERROR) EXPECT_EQ(err, o.error);
+        if (o.status == RTERROR) {
+            EXPECT_EQ(err, o.error);
+        }
         EXPECT_EQ(bytes(ids[0]), bytes(ids[1]));
         if (r.answer != RTNORM) continue;
         ASSERT_FALSE(d().journal().steps(2).empty());
