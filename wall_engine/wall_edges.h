@@ -71,6 +71,9 @@ int wall_overlap_span(const cline& mine, const cline& other, const wall_line& w,
 // The events of the other component's sides on one side of this component. Gives 1.
 int cline_cut_by_wall(const cline& other, const cline& mine, cline_draw_state& st, int side, const double span[2],
                       int flags);
+// The same for the left and the right side as asked, the other's lines worked out once.
+void cline_cut_by_wall_sides(const cline& other, const cline& mine, cline_draw_state& st, bool left, bool right,
+                             const double span[2], int flags);
 // The cuts gathered while batched into the sides' lists, as inserting each in turn would place
 // them (after equal ones, in the order they came).
 void cline_cuts_merge(cline_draw_state& st);
