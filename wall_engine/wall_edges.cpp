@@ -318,15 +318,15 @@ void cline_cuts_merge(cline_draw_state& st) {
 namespace {
 
 // Whether the overlap span's fraction of the way from p to q at would be finite, with finite
-// levels b and t: then a difference of zero times it is +0.0. Coordinates of sane size on a
-// line not vanishingly short (or of no length at all, fraction 0) say so without the lengths.
+// levels b and t: then a difference of zero times it is +0.0. Offsets of sane size along a line
+// not vanishingly short (or of no length at all, fraction 0) say so without the lengths: the
+// fraction is below 2e150 / 1e-150 then.
 bool level_fraction_finite(const ads_point p, const ads_point q, const ads_point at, double b, double t) {
     constexpr double big = 1e150, small = 1e-150;
     if (!(std::fabs(b) < HUGE_VAL && std::fabs(t) < HUGE_VAL)) return false;
-    for (const ads_real* v : {p, q, at})
-        if (!(std::fabs(v[0]) < big && std::fabs(v[1]) < big)) return false;
-    const double dx = std::fabs(q[0] - p[0]), dy = std::fabs(q[1] - p[1]);
-    return dx >= small || dy >= small || (dx == 0.0 && dy == 0.0);
+    const double along = std::fabs(q[0] - p[0]) + std::fabs(q[1] - p[1]);
+    const double out = std::fabs(at[0] - p[0]) + std::fabs(at[1] - p[1]);
+    return along == 0.0 || (along >= small && along < big && out < big);
 }
 
 }  // namespace
