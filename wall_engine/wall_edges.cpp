@@ -22,6 +22,8 @@
 
 using planx::settings;
 
+bool cut_every_crossing = false;
+
 namespace {
 
 constexpr double pi = 3.14159265358979323846;
@@ -436,48 +438,85 @@ const cut_memo::other_lines& other_lines_of(cline_draw_state& st, const cline& o
     }
     for (auto& l : lines) l[0][2] = l[1][2] = 0.0;
     m.in_line = d.along || d.against;
+    m.half = other.comp->half;
     std::memcpy(m.key, key, sizeof key);
     m.used = true;
     return m;
 }
 
-// The events of the other component's lines (cut) on one side (edge) of this one.
+// Which of the other's two lines crosses the side nearer its start (the one of the smaller
+// distance along), where the directions alone tell: the lines lie 2 half apart, so where they
+// clearly cross the side, their crossings lie apart by far more than rounding moves either. -1
+// where they do not tell.
+int nearer_crossing(const cut_memo::side_line& edge, const cut_memo::other_lines& cut) {
+    const double ex = edge.ee[0] - edge.es[0], ey = edge.ee[1] - edge.es[1];
+    const double bx = cut.lines[0][1][0] - cut.lines[0][0][0], by = cut.lines[0][1][1] - cut.lines[0][0][1];
+    const double cross = ex * by - ey * bx, along = ex * edge.cos_theta + ey * edge.sin_theta;
+    const double e2 = ex * ex + ey * ey, b2 = bx * bx + by * by;
+    // Crossing at more than a thousandth of a radian; the side running the wall's way.
+    if (!(cross * cross > 1e-6 * (e2 * b2)) || !(along * along > 0.25 * e2)) return -1;
+    const double scale = 1.0 + std::fabs(edge.es[0]) + std::fabs(edge.es[1]) + std::fabs(cut.lines[0][0][0]) +
+                         std::fabs(cut.lines[0][0][1]) + std::fabs(ex) + std::fabs(ey) + std::fabs(bx) + std::fabs(by);
+    if (!(cut.half > 1e-9 * scale)) return -1;
+    // The second line lies 2 half to the right of the first: along the side its crossing comes
+    // later when the other runs to the left of the side's way.
+    return along * cross > 0.0 ? 0 : 1;
+}
+
+// The events of the other component's lines (cut) on one side (edge) of this one. A wall met at
+// an end puts one of the two crossings on the side: where the directions tell which, the other
+// is not worked out.
 void cut_side(const cut_memo::side_line& edge, const cut_memo::other_lines& cut, const cline& mine,
               cline_draw_state& st, int side, const double span[2], int flags) {
-    double dist[2];
-    ads_point hit[2];
-    for (int k = 0; k < 2; ++k) {
-        if (k == 1 && cut.in_line) {
-            // The same line again meets the side where it did.
-            dist[1] = dist[0];
-            ads_point_set(hit[0], hit[1]);
-            break;
-        }
-        if (!lines_intersect(edge.es, edge.ee, cut.lines[k][0], cut.lines[k][1], 0, hit[k])) return;
-        dist[k] = (hit[k][0] - edge.mid[0]) * edge.cos_theta + (hit[k][1] - edge.mid[1]) * edge.sin_theta;
-        hit[k][2] = span[0];
-    }
-    const int u = dist[0] <= dist[1] ? 0 : 1, w = 1 - u;
+    const bool middle = flags & WALL_AT_MIDDLE;
+    const bool at_start = flags & WALL_AT_START, at_end = flags & WALL_AT_END;
+    if (!middle && !at_start && !at_end) return;
+    const bool butt = at_start ? mine.start_butt : mine.end_butt;
+    const bool this_side = (side == SIDE_LEFT && (flags & WALL_AT_LEFT)) ||
+                           (side == SIDE_RIGHT && (flags & WALL_AT_RIGHT)) || butt;
+    const bool opposite = (side == SIDE_LEFT && (flags & WALL_AT_RIGHT)) || (side == SIDE_RIGHT && (flags & WALL_AT_LEFT));
+    if (!middle && !this_side && !opposite) return;
     edge_points& list = side == SIDE_LEFT ? (st.batch_cuts ? st.cut_left : st.left) : (st.batch_cuts ? st.cut_right : st.right);
     const double height = span[1] - span[0];
+    double dist[2];
+    ads_point hit[2];
+    auto crossing = [&](int k) {
+        if (!lines_intersect(edge.es, edge.ee, cut.lines[k][0], cut.lines[k][1], 0, hit[k])) return false;
+        dist[k] = (hit[k][0] - edge.mid[0]) * edge.cos_theta + (hit[k][1] - edge.mid[1]) * edge.sin_theta;
+        hit[k][2] = span[0];
+        return true;
+    };
     auto add = [&](int k, int ends) {
         const edge_point e = edge_point_new(dist[k], hit[k], ends, 1, st.cuts, height);
         if (st.batch_cuts) list.push_back(e);
         else edge_point_insert_sorted(list, e);
     };
-    if (flags & WALL_AT_MIDDLE) {
+    // At an end: the further crossing (at the start; the nearer at the end) on the side the
+    // other meets, the nearer (the further) on the opposite side.
+    const bool further = this_side == at_start;
+    const int ends = at_start ? 1 : 0;
+    if (!middle && !cut.in_line && !cut_every_crossing) {
+        if (const int nearer = nearer_crossing(edge, cut); nearer >= 0) {
+            const int k = further ? 1 - nearer : nearer;
+            if (crossing(k)) add(k, ends);
+            return;
+        }
+    }
+    if (!crossing(0)) return;
+    if (cut.in_line) {
+        // The same line again meets the side where it did.
+        dist[1] = dist[0];
+        ads_point_set(hit[0], hit[1]);
+    } else if (!crossing(1)) {
+        return;
+    }
+    const int u = dist[0] <= dist[1] ? 0 : 1, w = 1 - u;
+    if (middle) {
         add(u, 0);
         add(w, 1);
         return;
     }
-    const bool at_start = flags & WALL_AT_START, at_end = flags & WALL_AT_END;
-    if (!at_start && !at_end) return;
-    const bool butt = at_start ? mine.start_butt : mine.end_butt;
-    const bool this_side = (side == SIDE_LEFT && (flags & WALL_AT_LEFT)) ||
-                           (side == SIDE_RIGHT && (flags & WALL_AT_RIGHT)) || butt;
-    const bool opposite = (side == SIDE_LEFT && (flags & WALL_AT_RIGHT)) || (side == SIDE_RIGHT && (flags & WALL_AT_LEFT));
-    if (this_side) at_start ? add(w, 1) : add(u, 0);
-    else if (opposite) at_start ? add(u, 1) : add(w, 0);
+    add(further ? w : u, ends);
 }
 
 }  // namespace

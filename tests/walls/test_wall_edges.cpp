@@ -126,6 +126,51 @@ const cut_case cut_cases[] = {
      WALL_AT_START | WALL_AT_LEFT | WALL_AT_RIGHT,
      0,
      {{-50, 0, -2, 1}}},
+    {"a wall meeting the end from the left, the opposite side",
+     {{0, 0, 0}, {100, 0, 0}, 2},
+     {{100, 0, 0}, {100, 50, 0}, 3},
+     SIDE_RIGHT,
+     WALL_AT_END | WALL_AT_LEFT,
+     0,
+     {{53, 103, -2, 0}}},
+    {"a wall coming into the start from the right, the opposite side",
+     {{0, 0, 0}, {100, 0, 0}, 2},
+     {{0, -50, 0}, {0, 0, 0}, 3},
+     SIDE_LEFT,
+     WALL_AT_START | WALL_AT_RIGHT,
+     0,
+     {{-53, -3, 2, 1}}},
+    {"a wall coming into the start from the left, its side",
+     {{0, 0, 0}, {100, 0, 0}, 2},
+     {{0, 50, 0}, {0, 0, 0}, 3},
+     SIDE_LEFT,
+     WALL_AT_START | WALL_AT_LEFT,
+     0,
+     {{-47, 3, 2, 1}}},
+    {"a slanted wall at the end, its side",
+     {{0, 0, 0}, {100, 0, 0}, 2},
+     {{100, 0, 0}, {130, 40, 0}, 5},
+     SIDE_LEFT,
+     WALL_AT_END | WALL_AT_LEFT,
+     0,
+     {{45.25, 95.25, 2, 0}}},
+    {"a slanted wall at the end, the opposite side",
+     {{0, 0, 0}, {100, 0, 0}, 2},
+     {{100, 0, 0}, {130, 40, 0}, 5},
+     SIDE_RIGHT,
+     WALL_AT_END | WALL_AT_LEFT,
+     0,
+     {{54.75, 104.75, -2, 0}}},
+    {"a wall at the end neither side", {{0, 0, 0}, {100, 0, 0}, 2}, {{100, 0, 0}, {100, 50, 0}, 3}, SIDE_LEFT,
+     WALL_AT_END, 0, {}},
+    {"a wall at a shallow angle at the end", {{0, 0, 0}, {100, 0, 0}, 2}, {{100, 0, 0}, {2100, 1, 0}, 3},
+     SIDE_LEFT, WALL_AT_END | WALL_AT_LEFT, 0, {}},
+    {"a wall at one and a half thousandths at the start", {{0, 0, 0}, {100, 0, 0}, 2},
+     {{0, 0, 0}, {-2000, 3, 0}, 3}, SIDE_RIGHT, WALL_AT_START | WALL_AT_LEFT, 0, {}},
+    {"a wall meeting the start, the state's angle turned half round", {{0, 0, 0}, {100, 0, 0}, 2},
+     {{0, 0, 0}, {0, 50, 0}, 3}, SIDE_LEFT, WALL_AT_START | WALL_AT_LEFT, pi, {}},
+    {"a thin wall far out", {{1e6, 2e6, 0}, {1e6 + 100, 2e6, 0}, 2}, {{1e6 + 100, 2e6, 0}, {1e6 + 100, 2e6 + 50, 0}, 1e-4},
+     SIDE_LEFT, WALL_AT_END | WALL_AT_LEFT, 0, {}},
     {"the same wall, the state's angle turned half round", {{0, 0, 0}, {100, 0, 0}, 2},
      {{0, 0, 0}, {-50, 0, 0}, 3}, SIDE_RIGHT, WALL_AT_START | WALL_AT_LEFT | WALL_AT_RIGHT, pi, {}},
     {"a crossing, the state's angle turned a little", {{0, 0, 0}, {100, 0, 0}, 2},
@@ -346,6 +391,24 @@ TEST_F(WallEdges, CrossingComponentsShareTheSpanOfHeightBothHaveWhereTheyCross) 
         // A bottom of zero comes out +0.0, as the share of the rise along adds to it.
         if (c.bottom == 0.0) {
             EXPECT_FALSE(std::signbit(span[0]));
+        }
+    }
+}
+
+TEST_F(WallEdges, ACutThatFindsItsCrossingFromTheDirectionsGetsWhatWorkingOutBothGets) {
+    wall_comp mine_comp, other_comp;
+    for (const cut_case& c : cut_cases) {
+        for (const int side : {SIDE_LEFT, SIDE_RIGHT}) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(side);
+            cut_case row = c;
+            row.side = side;
+            cline_draw_state quick, both;
+            const std::vector<edge_point> got = cut(quick, row, mine_comp, other_comp);
+            cut_every_crossing = true;
+            const std::vector<edge_point> expected = cut(both, row, mine_comp, other_comp);
+            cut_every_crossing = false;
+            EXPECT_TRUE(same(got, expected));
         }
     }
 }
