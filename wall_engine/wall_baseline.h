@@ -5,6 +5,7 @@
 #pragma once
 
 #include "ads.h"
+#include "core/owned.h"
 #include "drawing/owned_rec.h"
 #include "opening_model/wall_tags.h"
 #include "opening_model/wall_ucs.h"
@@ -28,6 +29,9 @@ struct wall_baseline {
     std::vector<std::string> generated;  // 13001, newest first
     // Which of the tags above were present when read (0 for a new record).
     int has_kind = 0, has_style = 0, has_start_height = 0, has_end_height = 0, has_layer = 0, has_ucs = 0;
+    // The rest of the list the record was read from, when kept: its items up to "-3" (stored
+    // values), to be joined again with the chain for a write of the same read.
+    rb_ptr read_head;
 };
 
 // Reads the entity as a LINE with its baseline data, points in coord_mode. 1 when it is a LINE
@@ -38,6 +42,9 @@ int wall_baseline_read(const ads_name e, wall_baseline& b, int coord_mode);
 int wall_baseline_read_data(const ads_name e, wall_baseline& b);
 // The record's fields from the baseline data its LINE record holds.
 void wall_baseline_decode(wall_baseline& b);
+// The same but for the coordinate system (has_ucs, ucs) and the 13001 list (generated), both
+// left: whether the list names any entity, given.
+bool wall_baseline_decode_brief(wall_baseline& b);
 // Of those only the style (10001) and the heights (13003, 13004).
 void wall_baseline_decode_style(wall_baseline& b);
 // The record's fields written into its chain: 12000, 10001 (lower-cased), 13003 and 13004 (0
