@@ -88,10 +88,8 @@ int fill_field(void* rec, const kind_field& f, const resbuf* rb, ent_chunk** chu
     return 1;
 }
 
-// The record of the kind from the entity's list, released once read (or, with head, the list up
-// to its "-3" item handed there, the extended data cut off into the record).
-int read_list(int code, rb_ptr list, void* rec, int coord_mode, int* found, const ads_real* owner_extrusion,
-              rb_ptr* head = nullptr) {
+// The record of the kind from the entity's list, released once read.
+int read_list(int code, rb_ptr list, void* rec, int coord_mode, int* found, const ads_real* owner_extrusion) {
     const ent_kind& k = *ent_kind_of(code);
     ent_init_code(code, rec);
     auto& h = *static_cast<ent_header*>(rec);
@@ -107,8 +105,7 @@ int read_list(int code, rb_ptr list, void* rec, int coord_mode, int* found, cons
         }
         if (const kind_field* f = kind_field_of(k, rb->restype)) whole = fill_field(rec, *f, rb, &tail);
     }
-    if (head && whole) *head = std::move(list);
-    else list.reset();
+    list.reset();
     if (!whole) {
         too_long_notice();
         ent_release_record(code, rec);
@@ -270,10 +267,6 @@ int ent_read_any_list(resbuf* taken, ent_any& any, int coord_mode) {
 
 int ent_read_line_list(resbuf* list, ent_line& r, int coord_mode, int* found) {
     return read_list(ET_LINE, rb_ptr(list), &r, coord_mode, found, nullptr);
-}
-
-int ent_read_line_list_keep(resbuf* list, ent_line& r, int coord_mode, int* found, rb_ptr& head) {
-    return read_list(ET_LINE, rb_ptr(list), &r, coord_mode, found, nullptr, &head);
 }
 
 int ent_read_insert_list(resbuf* list, ent_insert& r, int coord_mode, int* found) {

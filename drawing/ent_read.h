@@ -2,7 +2,6 @@
 // convention the caller asks for; single-field readers and two polyline walkers.
 #pragma once
 
-#include "core/owned.h"
 #include "drawing/ent.h"
 
 // The entity's data list; app null: no extended data, "": _NRV_PLANX, else that name ("*" all).
@@ -53,9 +52,6 @@ int ent_read_any_list(resbuf* list, ent_any& any, int coord_mode);
 // readers read it; the list is taken and released.
 int ent_read_line_list(resbuf* list, ent_line& r, int coord_mode, int* found);
 int ent_read_insert_list(resbuf* list, ent_insert& r, int coord_mode, int* found);
-// ent_read_line_list keeping the rest of a list read whole: its items up to the "-3" one (whose
-// link is cut) in head, so that the list can be joined again as it was read.
-int ent_read_line_list_keep(resbuf* list, ent_line& r, int coord_mode, int* found, rb_ptr& head);
 
 int ent_get_type(const ads_name e, char* out, std::size_t size);
 int ent_get_layer(const ads_name e, char* out, std::size_t size);

@@ -5,7 +5,6 @@
 #pragma once
 
 #include "ads.h"
-#include "core/owned.h"
 #include "drawing/owned_rec.h"
 #include "opening_model/wall_tags.h"
 #include "opening_model/wall_ucs.h"
@@ -29,9 +28,6 @@ struct wall_baseline {
     std::vector<std::string> generated;  // 13001, newest first
     // Which of the tags above were present when read (0 for a new record).
     int has_kind = 0, has_style = 0, has_start_height = 0, has_end_height = 0, has_layer = 0, has_ucs = 0;
-    // The rest of the list the record was read from, when kept: its items up to "-3" (stored
-    // values), to be joined again with the chain for a write of the same read.
-    rb_ptr read_head;
 };
 
 // Reads the entity as a LINE with its baseline data, points in coord_mode. 1 when it is a LINE

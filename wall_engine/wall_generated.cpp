@@ -9,13 +9,11 @@
 #include "drawing/xitems.h"
 #include "drawing/xtag.h"
 #include "opening_model/wall_tags.h"
-#include "wall_engine/wall_index.h"
 #include "wall_engine/wall_session.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <stdexcept>
-#include <utility>
 
 void wall_entity_xdata(resbuf** chain, const char* baseline_handle, int role) {
     xtag_set_string(chain, WALL_TAG_KIND, wall_kind_wall, xtag_default_app);
@@ -89,23 +87,12 @@ int baseline_add_wall_entity(const ads_name baseline, const char* handle) {
 
 namespace {
 
-// The baseline's list read (or the one given, read already) and its wall's entities erased; the
-// list, without the wall's, in `kept` (null when there is nothing to write). 0 when the baseline
-// cannot be read.
-int erase_listed(const ads_name baseline, rb_owner& kept, rb_ptr read = nullptr) {
+// The baseline's list read and its wall's entities erased; the list, without the wall's, in
+// `kept` (null when there is nothing to write). 0 when the baseline cannot be read.
+int erase_listed(const ads_name baseline, rb_owner& kept) {
     resbuf* whole = nullptr;
     resbuf* xdata = nullptr;
-    if (read) {
-        whole = read.release();
-        for (resbuf* rb = whole; rb; rb = rb->rbnext)
-            if (rb->restype == -3) {
-                xdata = rb->rbnext;
-                break;
-            }
-        ++wall_index_reads_taken;
-    } else if (!xdata_entget(baseline, wall_baseline_app, &whole, &xdata)) {
-        return 0;
-    }
+    if (!xdata_entget(baseline, wall_baseline_app, &whole, &xdata)) return 0;
     rb_owner own(whole);
     if (!xdata) return 1;
     // Each listed entity erased as its handle is read from the list.
@@ -134,11 +121,11 @@ int baseline_erase_wall(const ads_name baseline) {
     return kept ? write_erased(kept.get()) : 1;
 }
 
-int baseline_erase_wall_deferred(const ads_name baseline, rb_ptr read) {
+int baseline_erase_wall_deferred(const ads_name baseline) {
     wall_session& s = *wall_current_session;
     if (!baseline_erase_flush()) return 0;
     rb_owner kept;
-    if (!erase_listed(baseline, kept, std::move(read))) return 0;
+    if (!erase_listed(baseline, kept)) return 0;
     if (kept) {
         s.erased_baseline = key_of(baseline);
         s.erased_list = std::move(kept);

@@ -3,7 +3,6 @@
 #pragma once
 
 #include "ads.h"
-#include "core/owned.h"
 
 #include <functional>
 #include <string>
@@ -34,9 +33,8 @@ int baseline_add_wall_entity(const ads_name baseline, const char* handle);
 int baseline_erase_wall(const ads_name baseline);
 
 // baseline_erase_wall while regenerating: the list is written later, once, with the wall's new
-// list (baseline_store_handles), or by baseline_erase_flush when the wall is not drawn. `read`:
-// the baseline's whole list as a read with its data would give it now (taken), else it is read.
-int baseline_erase_wall_deferred(const ads_name baseline, rb_ptr read = nullptr);
+// list (baseline_store_handles), or by baseline_erase_flush when the wall is not drawn.
+int baseline_erase_wall_deferred(const ads_name baseline);
 // Writes the baseline of a deferred erase that no new list took up. 0 when the write fails.
 int baseline_erase_flush();
 

@@ -138,9 +138,7 @@ int read_handed_kept(wall_index_entry& x, const ads_name e, int coord_mode, rb_p
     if (!type || !type->resval.rstring) return 0;
     if (std::strcmp(type->resval.rstring, "LINE") == 0) {
         auto record = std::make_unique<wall_baseline>();
-        // The list's head is kept with the record: the erase of the wall's old entities writes the
-        // baseline from the same read.
-        if (!ent_read_line_list_keep(list.release(), record->line.r, coord_mode, nullptr, record->read_head)) return 1;
+        if (!ent_read_line_list(list.release(), record->line.r, coord_mode, nullptr)) return 1;
         baseline_entry(x, record->line.r);
         x.record = std::move(record);
         return 1;

@@ -40,18 +40,6 @@ void tool_heights(double* start, double* end) {
     *end = rec.add_eb[WALL_EB_END_HT].value;
 }
 
-// The list the kept record was read from, joined again with its chain into the wall_line.
-void keep_read_list(wall_baseline& b, wall_line& w) {
-    resbuf* head = b.read_head.release();
-    resbuf* last = head;
-    while (last->rbnext) last = last->rbnext;
-    if (last->restype == -3) {
-        last->rbnext = b.line.r.xdata;
-        b.line.r.xdata = nullptr;
-    }
-    w.read_list.reset(head);
-}
-
 // Reads the baseline into the wall_line, completing its data; 1, or 0 after the alert.
 int take_up(const ads_name e, wall_line& w) {
     wall_session& s = *wall_current_session;
@@ -105,9 +93,7 @@ int take_up(const ads_name e, wall_line& w) {
         !is_new && !lists_any && !wall_baseline_made_here(e) && baseline_relist_lost(e, w.handle) > 0;
     w.lists_nothing = s.regenerating && !lists_any && !relisted;
     // A baseline complete and recorded already is not written again; one that only lacks its own
-    // handle gets it with the handles of its drawing, one write in place of two. Unwritten, the
-    // list read stays good for the erase of what it lists.
-    if (s.regenerating && !is_new && !raise && !relisted && b.read_head) keep_read_list(b, w);
+    // handle gets it with the handles of its drawing, one write in place of two.
     if (!is_new && !raise && b.handle == w.handle) return 1;
     if (!is_new && !raise && s.regenerating) {
         w.names_itself_later = true;
@@ -236,7 +222,6 @@ int wall_lines_regenerated() {
     int all = 1;
     for (auto w = s.lines.rbegin(); w != s.lines.rend(); ++w) {
         w->lists_nothing = false;
-        w->read_list.reset();
         if (!w->names_itself_later) continue;
         w->names_itself_later = false;
         const std::string& handle = w->handle;
@@ -251,7 +236,6 @@ int wall_lines_regenerated() {
 int wall_line_refresh(wall_line& w) {
     // The joints' records are made against the wall as it was listed.
     w.intersections.records();
-    w.read_list.reset();
     wall_baseline b;
     if (!wall_baseline_read(w.baseline, b, wall_read_mode())) return 0;
     ads_point_set(b.line.r.start, w.start);

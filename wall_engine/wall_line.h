@@ -5,7 +5,6 @@
 #pragma once
 
 #include "ads.h"
-#include "core/owned.h"
 #include "wall_engine/wall_geom.h"
 #include "wall_engine/wall_joint.h"
 #include "wall_engine/wall_styles.h"
@@ -107,9 +106,6 @@ struct wall_line {
     bool names_itself_later = false;
     // Read while regenerating with no 13001 list: nothing of an earlier drawing to erase.
     bool lists_nothing = false;
-    // The baseline's whole list as it was read while regenerating, when nothing has written the
-    // baseline since: the erase before the wall's drawing takes it and does not read it again.
-    rb_ptr read_list;
 };
 
 // List utilities of the engine's records.

@@ -13,7 +13,6 @@
 #include "wall_engine/wall_update_ask.h"
 
 #include <cstring>
-#include <utility>
 
 namespace {
 
@@ -46,7 +45,7 @@ int regenerate_each(const ads_name baselines, const ads_name group_set) {
         progress_count("Updating walls:", &counted);
         wall_line* w = wall_line_get(b, group_set);
         // The baseline is written once, with its new list, unless the wall is not drawn.
-        if (!w || (!w->lists_nothing && !baseline_erase_wall_deferred(w->baseline, std::move(w->read_list)))) return 0;
+        if (!w || (!w->lists_nothing && !baseline_erase_wall_deferred(w->baseline))) return 0;
         const int drawn = draw_one(*w, group_set);
         if (!baseline_erase_flush() || !drawn) return 0;
     }
