@@ -468,6 +468,16 @@ bool Filter::matches_listed(const db::Drawing& d, const db::Entity& e) const {
     return root_->eval({&filter_groups(d, e, scratch), nullptr, db::kind_row(e.type)}, e);
 }
 
+bool Filter::kind_may_pass(std::string_view type) const {
+    for (const FilterNode* n : early_) {
+        if (n->kind != FilterNode::Test || n->want.code != 0) continue;
+        // (as passes_early tests the kind)
+        const auto* want = std::get_if<std::string>(&n->want.value);
+        if (want != nullptr && !test_text(*n, *want, type)) return false;
+    }
+    return true;
+}
+
 bool Filter::matches(const db::Drawing& d, const db::Entity& e) const {
     if (!root_) return true;
     for (const FilterNode* n : early_)
