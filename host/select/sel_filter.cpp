@@ -198,8 +198,10 @@ bool FilterNode::eval(const FilterView& view, const db::Entity& e) const {
                 bool found = false;
             } look{apps[k], literal_apps[k]};
             auto test = [&look](std::string_view app) {
+                // (names of other lengths are other names, without a call)
                 look.found = look.found ||
-                             (look.literal ? db::same_name(app, look.pattern) : geom::geom_wcmatch(db::upper(app), look.pattern));
+                             (look.literal ? app.size() == look.pattern.size() && db::same_name(app, look.pattern)
+                                           : geom::geom_wcmatch(db::upper(app), look.pattern));
             };
             // Read in place when packed, as each_xdata_app reads them, without a call through a function.
             if (e.packed_state().xdata) {

@@ -286,14 +286,17 @@ std::uint64_t box_hash(const Rect& r) {
 }  // namespace
 
 void SelGrid::replace(const std::vector<Item>& made, const std::vector<Id>& gone) {
-    // Fitting the cells again on the way would move the slots looked up here: one by one then.
+    // So many made that the cells may be fitted again on the way (which draws the bounds anew):
+    // one by one, the fitting coming where it comes then.
     if (may_refit(made.size())) {
         for (const auto& [id, box] : made) insert(id, box);
         for (Id id : gone) erase(id);
         return;
     }
-    // The boxes held for the gone ids by their bits, open addressed: a made box looks for its
-    // equal among them.
+    // The boxes held for the gone ids. What is made again mostly comes in runs in the order it
+    // was made before: a made box is first held against the gone one after the one the box before
+    // took, and only when that differs looked for by its bits (open addressed, the table made at
+    // the first).
     struct Gone {
         std::uint32_t slot;
         Id id;
@@ -304,20 +307,31 @@ void SelGrid::replace(const std::vector<Item>& made, const std::vector<Id>& gone
     for (Id id : gone)
         if (const std::uint32_t slot = slot_of(id); slot != kNoSlot) held.push_back({slot, id});
     const std::size_t mask = std::bit_ceil(2 * held.size() + 1) - 1;
-    std::vector<std::uint32_t> table(held.empty() ? 0 : mask + 1, kEmpty);
-    for (std::uint32_t i = 0; i < held.size(); ++i) {
-        std::size_t at = box_hash(entries_[held[i].slot].box) & mask;
-        while (table[at] != kEmpty) at = (at + 1) & mask;
-        table[at] = i;
-    }
+    std::vector<std::uint32_t> table;
+    std::size_t next = 0;  // the gone one after the one taken last
+    auto take = [&](std::size_t i, const Rect& box, Id id) {
+        // (one taken already is no longer there under its id)
+        const std::uint32_t slot = slot_of(held[i].id);
+        if (slot == kNoSlot || !same_bits(entries_[slot].box, box) || !rename(held[i].id, id)) return false;
+        next = i + 1;
+        return true;
+    };
+    auto look_up = [&](const Rect& box, Id id) {
+        if (table.empty()) {
+            table.assign(mask + 1, kEmpty);
+            for (std::uint32_t i = 0; i < held.size(); ++i) {
+                std::size_t at = box_hash(entries_[held[i].slot].box) & mask;
+                while (table[at] != kEmpty) at = (at + 1) & mask;
+                table[at] = i;
+            }
+        }
+        for (std::size_t at = box_hash(box) & mask; table[at] != kEmpty; at = (at + 1) & mask)
+            if (take(table[at], box, id)) return true;
+        return false;
+    };
     for (const auto& [id, box] : made) {
         bool renamed = false;
-        if (!held.empty() && slot_of(id) == kNoSlot)
-            for (std::size_t at = box_hash(box) & mask; table[at] != kEmpty && !renamed; at = (at + 1) & mask) {
-                const Gone& h = held[table[at]];
-                // (one taken already is no longer there under its id)
-                renamed = same_bits(entries_[h.slot].box, box) && rename(h.id, id);
-            }
+        if (!held.empty() && slot_of(id) == kNoSlot) renamed = (next < held.size() && take(next, box, id)) || look_up(box, id);
         if (!renamed) insert(id, box);
     }
     // Those renamed are there no longer.

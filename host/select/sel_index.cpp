@@ -240,10 +240,9 @@ BlockBox block_box(const db::Drawing& d, const std::string& name) {
 // The box an insert is filed under: its definition's box through the insert's matrix, a little
 // wider than what it draws (the index only picks candidates, which are then looked at as they
 // are). Inserts with attributes, arrays of inserts and clipped views are drawn as they are.
-bool filed_extents(Index& x, const db::Drawing& d, const db::Entity& e, const geom::ViewProjection& view,
+bool filed_extents(Index& x, const db::Drawing& d, const db::Entity& e, db::Kind kind, const geom::ViewProjection& view,
                    geom::Rect& out, bool& loosely) {
     loosely = false;
-    const db::Kind kind = e.row().kind;
     if (kind != db::Kind::Insert || !e.subs.empty() || view.clips()) return display_extents(d, e, kind, view, x.pieces, out);
     // Read without decoding the insert for good (a block's box may file inserts inside it).
     db::GroupList unpacked;
@@ -292,10 +291,7 @@ bool same_view(const geom::ViewProjection& a, const geom::ViewProjection& b) {
 
 bool main_entity(const db::Entity* e) { return e != nullptr && e->owner == 0 && e->block == 0; }
 
-bool draws_block(const db::Entity& e) {
-    const db::Kind k = e.row().kind;
-    return k == db::Kind::Insert || k == db::Kind::Dimension;
-}
+bool draws_block(db::Kind k) { return k == db::Kind::Insert || k == db::Kind::Dimension; }
 
 // Notes which blocks are drawn inside the block of this name, and inside those, once per name.
 void walk(Index& x, const db::Drawing& d, const std::string& top) {
@@ -309,7 +305,7 @@ void walk(Index& x, const db::Drawing& d, const std::string& top) {
         x.def_names[def->id] = name;
         for (db::ObjId m : def->block->members()) {
             const db::Entity* me = d.entity(m);
-            if (me == nullptr || !draws_block(*me)) continue;
+            if (me == nullptr || !draws_block(me->row().kind)) continue;
             std::string inner = db::upper(db::group_str(me->groups(), 2));
             x.drawn_in[inner].insert(name);
             todo.push_back(std::move(inner));
@@ -318,8 +314,8 @@ void walk(Index& x, const db::Drawing& d, const std::string& top) {
 }
 
 // Notes the block a main entity draws, so that a change of the block files it again.
-void note_user(Index& x, const db::Drawing& d, const db::Entity& e) {
-    if (!draws_block(e)) return;
+void note_user(Index& x, const db::Drawing& d, const db::Entity& e, db::Kind kind) {
+    if (!draws_block(kind)) return;
     // Read in place: an insert stays packed.
     std::string name = db::upper(e.find_text(2).value_or(std::string_view()));
     walk(x, d, name);
@@ -334,8 +330,9 @@ Filing filing(Index& x, const db::Drawing& d, const db::Entity& e) {
     Filing f{e.id, {}, false};
     bool loosely = false;
     if (!e.erased && !e.dead()) {
-        note_user(x, d, e);
-        f.filed = filed_extents(x, d, e, x.view, f.box, loosely);
+        const db::Kind kind = e.row().kind;
+        note_user(x, d, e, kind);
+        f.filed = filed_extents(x, d, e, kind, x.view, f.box, loosely);
     }
     x.set_loose(e.id, loosely);
     return f;
@@ -357,8 +354,9 @@ void rebuild(Index& x, const db::Drawing& d, const geom::ViewProjection& view) {
         geom::Rect box;
         bool loosely = false;
         if (!main_entity(e) || e->erased || e->dead()) continue;
-        note_user(x, d, *e);
-        if (filed_extents(x, d, *e, view, box, loosely)) {
+        const db::Kind kind = e->row().kind;
+        note_user(x, d, *e, kind);
+        if (filed_extents(x, d, *e, kind, view, box, loosely)) {
             items.push_back({id, box});
             if (loosely) x.set_loose(id, true);
         }

@@ -138,7 +138,8 @@ void apply_changes(const db::Drawing& d, std::span<Scan* const> group, const std
         }
         for (std::size_t i = 0; i < group.size(); ++i) {
             const Scan& s = *group[i];
-            at[i] = sel_ids_seek(s.passed, at[i], id);
+            // (mostly the list is behind the id by none or one: no search then)
+            if (at[i] < s.passed.size() && s.passed[at[i]] < id) at[i] = sel_ids_seek(s.passed, at[i] + 1, id);
             const bool was = at[i] < s.passed.size() && s.passed[at[i]] == id;
             const bool passes = e != nullptr && kind_passes[i] != 0 && s.filter.matches(d, *e);
             if (passes != was) (was ? gone[i] : came[i]).push_back(id);
