@@ -125,7 +125,7 @@ struct FilterNode {
     bool literal = false;    // the pattern has no wildcard: it matches only the text itself
     // Apps
     std::vector<std::string> apps;  // patterns, upper case
-    std::vector<bool> literal_apps;  // the pattern of the same place has no wildcard
+    std::vector<char> literal_apps;  // the pattern of the same place has no wildcard (a byte each, read per entity)
 
     bool eval(const FilterView& view, const db::Entity& e) const;
 };
@@ -196,7 +196,7 @@ bool FilterNode::eval(const FilterView& view, const db::Entity& e) const {
                 const std::string& pattern;
                 bool literal;
                 bool found = false;
-            } look{apps[k], literal_apps[k]};
+            } look{apps[k], literal_apps[k] != 0};
             auto test = [&look](std::string_view app) {
                 // (names of other lengths are other names, without a call)
                 look.found = look.found ||

@@ -264,6 +264,12 @@ bool SelGrid::rename(Id from, Id to) {
             for (int x = e.cx0; x <= e.cx1; ++x) rename_in(cells_[static_cast<std::size_t>(y) * cols_ + x]);
     }
     e.id = to;
+    // (both by index, the commonest: no growth to see to)
+    if (from < dense_.size() && to < dense_.size()) {
+        dense_[from] = kNoSlot;
+        dense_[to] = slot;
+        return true;
+    }
     set_slot(from, kNoSlot);
     set_slot(to, slot);
     return true;

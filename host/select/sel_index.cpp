@@ -161,7 +161,8 @@ struct Index {
     std::size_t builds = 0;  // times filed whole
     // What makes the pieces of what is filed, for one pass over the changes (it reads the drawing).
     std::unique_ptr<SelPieces> pieces;
-    // A catch-up's boxes, in a room kept from one to the next.
+    // A catch-up's entities and boxes, in rooms kept from one to the next.
+    std::vector<const db::Entity*> found;
     std::vector<Filing> filings;
 
     bool filed_loosely(db::ObjId id) const { return id < loose.size() && loose[id] != 0; }
@@ -382,6 +383,12 @@ bool catch_up(Index& x, const db::Drawing& d) {
             touched.push_back(seen->second);
     };
     std::vector<db::ObjId> refile;
+    refile.reserve(changed.size());
+    // While only main entities changed, refile is `changed` filtered: in order, once each, and
+    // the entities looked up here serve the filing.
+    bool in_order = true;
+    std::vector<const db::Entity*>& found = x.found;
+    found.clear();
     for (db::ObjId id : changed) {
         const db::Record* r = d.record(id);
         if (r == nullptr) continue;
@@ -395,8 +402,14 @@ bool catch_up(Index& x, const db::Drawing& d) {
             if (const db::TableEntry* def = d.table_entry(e->block)) touch(*def);
             continue;
         }
-        if (e->owner != 0) e = d.entity(e->owner);
-        if (main_entity(e)) refile.push_back(e->id);
+        if (e->owner != 0) {
+            e = d.entity(e->owner);
+            in_order = false;
+        }
+        if (main_entity(e)) {
+            refile.push_back(e->id);
+            found.push_back(e);
+        }
     }
     // The blocks reached: those changed and those that draw them, drawn anew; every entity that
     // draws one is filed again.
@@ -420,8 +433,9 @@ bool catch_up(Index& x, const db::Drawing& d) {
             return named == x.names.end() || named->second != name;
         });
         refile.insert(refile.end(), ids.begin(), ids.end());
+        in_order = in_order && ids.empty();
     }
-    sel_ids_distinct_ascending(refile);
+    if (!in_order) sel_ids_distinct_ascending(refile);
     const Index::Pass pass(x);
     // Newest first: what a command made last is the likeliest to be in the cache still, and
     // reading the oldest first would push it out before it is reached. Each box is worked out
@@ -430,11 +444,16 @@ bool catch_up(Index& x, const db::Drawing& d) {
     std::vector<Filing>& filings = x.filings;
     filings.clear();
     std::size_t made = 0;
-    for (auto id = refile.rbegin(); id != refile.rend(); ++id)
-        if (const db::Entity* e = d.entity(*id); main_entity(e)) {
-            filings.push_back(filing(x, d, *e));
-            made += filings.back().filed && !x.grid.contains(e->id);
-        }
+    if (!in_order) {
+        found.clear();
+        for (db::ObjId id : refile)
+            if (const db::Entity* e = d.entity(id); main_entity(e)) found.push_back(e);
+    }
+    for (auto e = found.rbegin(); e != found.rend(); ++e) {
+        filings.push_back(filing(x, d, **e));
+        made += filings.back().filed && !x.grid.contains((*e)->id);
+    }
+    found.clear();
     if (x.grid.may_refit(made)) {
         // The cells may be fitted again on the way: told in the same order as one by one.
         for (const Filing& f : filings) tell(x.grid, f);
@@ -442,6 +461,7 @@ bool catch_up(Index& x, const db::Drawing& d) {
         std::vector<SelGrid::Item> fresh;
         std::vector<SelGrid::Id> gone;
         fresh.reserve(made);
+        gone.reserve(filings.size() - made);
         for (const Filing& f : filings) {
             if (!f.filed) gone.push_back(f.id);
             else if (x.grid.contains(f.id)) x.grid.insert(f.id, f.box);
