@@ -629,8 +629,7 @@ int component_cut_by_walls(const ads_name group_set, cline_draw_state& st, wall_
         bool left = x.flags & (WALL_AT_LEFT | WALL_AT_START | WALL_AT_END);
         bool right = x.flags & (WALL_AT_RIGHT | WALL_AT_START | WALL_AT_END);
         if (left != right && passes_through(c, d, x, st.theta)) left = right = true;
-        if (left) cline_cut_by_wall(d, c, st, SIDE_LEFT, span, x.flags);
-        if (right) cline_cut_by_wall(d, c, st, SIDE_RIGHT, span, x.flags);
+        cline_cut_by_wall_sides(d, c, st, left, right, span, x.flags);
         if (x.flags & WALL_AT_START) *start_joined = 1;
         if (x.flags & WALL_AT_END) *end_joined = 1;
     }

@@ -22,6 +22,8 @@
 
 using planx::settings;
 
+bool cut_every_crossing = false;
+
 namespace {
 
 constexpr double pi = 3.14159265358979323846;
@@ -65,6 +67,7 @@ struct piece {
     ads_point start = {0, 0, 0};  // where it began; z its bottom there
     double height = 0.0;
     bool topmost = false, at_bottom = false, header = false, sill = false, first = false;
+    bool taken = false;  // continued by a piece of the station before
 };
 
 int draw_piece(const cline_draw_state& st, const cline& c, const piece& p, const ads_point at, double bottom,
@@ -87,41 +90,42 @@ int draw_piece(const cline_draw_state& st, const cline& c, const piece& p, const
     return wall_face_quad(p1, p2, p3, p4, bits);
 }
 
-// The side's profile at a station from the open gaps, into out (emptied first).
-void profile(const edge_points& open, const ads_point at, double bottom, double top, bool first, std::vector<piece>& out) {
+// The side's profile at a station from the open gaps, into out (emptied first); tol the real
+// tolerance.
+void profile(const edge_points& open, const ads_point at, double bottom, double top, bool first, double tol,
+             std::vector<piece>& out) {
     out.clear();
     double cursor = bottom;
     auto make = [&](double up_to, bool topmost, bool sill, bool header) {
-        piece p;
+        piece& p = out.emplace_back();
         at_z(at, cursor, p.start);
         p.height = up_to - cursor;
         p.topmost = topmost;
-        p.at_bottom = std::fabs(cursor - bottom) <= tol();
+        p.at_bottom = std::fabs(cursor - bottom) <= tol;
         p.sill = sill;
         p.header = header;
         p.first = first;
-        out.push_back(p);
     };
     for (const edge_point& g : open) {
         const double gz = g.point[2], gtop = gz + g.height;
         const bool sill = g.no_sill == 0;
-        if (gz > cursor + tol() || (std::fabs(gz - cursor) <= tol() && sill)) {
+        if (gz > cursor + tol || (std::fabs(gz - cursor) <= tol && sill)) {
             make(gz, false, sill, !out.empty() && out.back().sill);
             cursor = gtop;
         } else {
             cursor = std::max(cursor, gtop);
         }
     }
-    if (top > cursor + tol()) make(top, true, false, cursor > bottom + tol());
+    if (top > cursor + tol) make(top, true, false, cursor > bottom + tol);
 }
 
-bool continues(const piece& p, const piece& q, bool follows, double full_height) {
-    const bool same_bottom = (p.at_bottom && q.at_bottom) || std::fabs(p.start[2] - q.start[2]) <= tol();
-    if (same_bottom && std::fabs(p.height - q.height) <= tol()) return true;
+bool continues(const piece& p, const piece& q, bool follows, double full_height, double tol) {
+    const bool same_bottom = (p.at_bottom && q.at_bottom) || std::fabs(p.start[2] - q.start[2]) <= tol;
+    if (same_bottom && std::fabs(p.height - q.height) <= tol) return true;
     // A header over an opening ends where the opening does, even when the piece that follows
     // reaches the wall's top as well.
     return follows && p.topmost && q.topmost && q.at_bottom && p.header == q.header &&
-           std::fabs(q.height - full_height) <= tol();
+           std::fabs(q.height - full_height) <= tol;
 }
 
 // Positions of the side's ends on an edge list: the last of the first run of starting events, and
@@ -244,7 +248,6 @@ private:
 struct walk_lists {
     edge_points open;
     std::vector<piece> before, now;
-    std::vector<char> taken;
 };
 
 }  // namespace
@@ -314,6 +317,22 @@ void cline_cuts_merge(cline_draw_state& st) {
     }
 }
 
+namespace {
+
+// Whether the overlap span's fraction of the way from p to q at would be finite, with finite
+// levels b and t: then a difference of zero times it is +0.0. Offsets of sane size along a line
+// not vanishingly short (or of no length at all, fraction 0) say so without the lengths: the
+// fraction is below 2e150 / 1e-150 then.
+bool level_fraction_finite(const ads_point p, const ads_point q, const ads_point at, double b, double t) {
+    constexpr double big = 1e150, small = 1e-150;
+    if (!(std::fabs(b) < HUGE_VAL && std::fabs(t) < HUGE_VAL)) return false;
+    const double along = std::fabs(q[0] - p[0]) + std::fabs(q[1] - p[1]);
+    const double out = std::fabs(at[0] - p[0]) + std::fabs(at[1] - p[1]);
+    return along == 0.0 || (along >= small && along < big && out < big);
+}
+
+}  // namespace
+
 double comp_bottom_offset(const wall_line& w, const wall_comp& k, double f) { return bottom_offset_at(w, k, f); }
 
 double comp_height(const wall_line& w, const wall_comp& k, double f) { return height_at(w, k, f); }
@@ -325,13 +344,19 @@ int wall_overlap_span(const cline& mine, const cline& other, const wall_line& w,
     if (!lines_intersect(a1, a2, b1, b2, 1, at)) return 0;
     auto extent = [&](const cline& c, const wall_line& line, const ads_point p, const ads_point q, double* bottom,
                       double* top) {
-        const double len = plan_length(p, q);
-        const double f = len > 0.0 ? plan_length(p, at) / len : 0.0;
         double bs, ts, be, te;
         end_extent(line, c, 0, &bs, &ts);
         end_extent(line, c, 1, &be, &te);
-        *bottom = bs + (be - bs) * f;
-        *top = ts + (te - ts) * f;
+        if (be == bs && te == ts && level_fraction_finite(p, q, at, bs, ts)) {
+            // Level: the fraction along adds zero times itself (which turns -0.0 into +0.0).
+            *bottom = bs + 0.0;
+            *top = ts + 0.0;
+        } else {
+            const double len = plan_length(p, q);
+            const double f = len > 0.0 ? plan_length(p, at) / len : 0.0;
+            *bottom = bs + (be - bs) * f;
+            *top = ts + (te - ts) * f;
+        }
         if (*top < *bottom) std::swap(*top, *bottom);
     };
     double mb, mt, ob, ot;
@@ -413,9 +438,85 @@ const cut_memo::other_lines& other_lines_of(cline_draw_state& st, const cline& o
     }
     for (auto& l : lines) l[0][2] = l[1][2] = 0.0;
     m.in_line = d.along || d.against;
+    m.half = other.comp->half;
     std::memcpy(m.key, key, sizeof key);
     m.used = true;
     return m;
+}
+
+// Which of the other's two lines crosses the side nearer its start (the one of the smaller
+// distance along), where the directions alone tell: the lines lie 2 half apart, so where they
+// clearly cross the side, their crossings lie apart by far more than rounding moves either. -1
+// where they do not tell.
+int nearer_crossing(const cut_memo::side_line& edge, const cut_memo::other_lines& cut) {
+    const double ex = edge.ee[0] - edge.es[0], ey = edge.ee[1] - edge.es[1];
+    const double bx = cut.lines[0][1][0] - cut.lines[0][0][0], by = cut.lines[0][1][1] - cut.lines[0][0][1];
+    const double cross = ex * by - ey * bx, along = ex * edge.cos_theta + ey * edge.sin_theta;
+    const double e2 = ex * ex + ey * ey, b2 = bx * bx + by * by;
+    // Crossing at more than a thousandth of a radian; the side running the wall's way.
+    if (!(cross * cross > 1e-6 * (e2 * b2)) || !(along * along > 0.25 * e2)) return -1;
+    const double scale = 1.0 + std::fabs(edge.es[0]) + std::fabs(edge.es[1]) + std::fabs(cut.lines[0][0][0]) +
+                         std::fabs(cut.lines[0][0][1]) + std::fabs(ex) + std::fabs(ey) + std::fabs(bx) + std::fabs(by);
+    if (!(cut.half > 1e-9 * scale)) return -1;
+    // The second line lies 2 half to the right of the first: along the side its crossing comes
+    // later when the other runs to the left of the side's way.
+    return along * cross > 0.0 ? 0 : 1;
+}
+
+// The events of the other component's lines (cut) on one side (edge) of this one. A wall met at
+// an end puts one of the two crossings on the side: where the directions tell which, the other
+// is not worked out.
+void cut_side(const cut_memo::side_line& edge, const cut_memo::other_lines& cut, const cline& mine,
+              cline_draw_state& st, int side, const double span[2], int flags) {
+    const bool middle = flags & WALL_AT_MIDDLE;
+    const bool at_start = flags & WALL_AT_START, at_end = flags & WALL_AT_END;
+    if (!middle && !at_start && !at_end) return;
+    const bool butt = at_start ? mine.start_butt : mine.end_butt;
+    const bool this_side = (side == SIDE_LEFT && (flags & WALL_AT_LEFT)) ||
+                           (side == SIDE_RIGHT && (flags & WALL_AT_RIGHT)) || butt;
+    const bool opposite = (side == SIDE_LEFT && (flags & WALL_AT_RIGHT)) || (side == SIDE_RIGHT && (flags & WALL_AT_LEFT));
+    if (!middle && !this_side && !opposite) return;
+    edge_points& list = side == SIDE_LEFT ? (st.batch_cuts ? st.cut_left : st.left) : (st.batch_cuts ? st.cut_right : st.right);
+    const double height = span[1] - span[0];
+    double dist[2];
+    ads_point hit[2];
+    auto crossing = [&](int k) {
+        if (!lines_intersect(edge.es, edge.ee, cut.lines[k][0], cut.lines[k][1], 0, hit[k])) return false;
+        dist[k] = (hit[k][0] - edge.mid[0]) * edge.cos_theta + (hit[k][1] - edge.mid[1]) * edge.sin_theta;
+        hit[k][2] = span[0];
+        return true;
+    };
+    auto add = [&](int k, int ends) {
+        const edge_point e = edge_point_new(dist[k], hit[k], ends, 1, st.cuts, height);
+        if (st.batch_cuts) list.push_back(e);
+        else edge_point_insert_sorted(list, e);
+    };
+    // At an end: the further crossing (at the start; the nearer at the end) on the side the
+    // other meets, the nearer (the further) on the opposite side.
+    const bool further = this_side == at_start;
+    const int ends = at_start ? 1 : 0;
+    if (!middle && !cut.in_line && !cut_every_crossing) {
+        if (const int nearer = nearer_crossing(edge, cut); nearer >= 0) {
+            const int k = further ? 1 - nearer : nearer;
+            if (crossing(k)) add(k, ends);
+            return;
+        }
+    }
+    if (!crossing(0)) return;
+    if (cut.in_line) {
+        // The same line again meets the side where it did.
+        dist[1] = dist[0];
+        ads_point_set(hit[0], hit[1]);
+    } else if (!crossing(1)) {
+        return;
+    }
+    const int u = dist[0] <= dist[1] ? 0 : 1, w = 1 - u;
+    if (middle) {
+        add(u, 0);
+        add(w, 1);
+        return;
+    }
+    add(further ? w : u, ends);
 }
 
 }  // namespace
@@ -423,42 +524,16 @@ const cut_memo::other_lines& other_lines_of(cline_draw_state& st, const cline& o
 int cline_cut_by_wall(const cline& other, const cline& mine, cline_draw_state& st, int side, const double span[2],
                       int flags) {
     const cut_memo::side_line& edge = side_line_of(st, mine, side);
-    const cut_memo::other_lines& cut = other_lines_of(st, other, mine);
-    double dist[2];
-    ads_point hit[2];
-    for (int k = 0; k < 2; ++k) {
-        if (k == 1 && cut.in_line) {
-            // The same line again meets the side where it did.
-            dist[1] = dist[0];
-            ads_point_set(hit[0], hit[1]);
-            break;
-        }
-        if (!lines_intersect(edge.es, edge.ee, cut.lines[k][0], cut.lines[k][1], 0, hit[k])) return 1;
-        dist[k] = (hit[k][0] - edge.mid[0]) * edge.cos_theta + (hit[k][1] - edge.mid[1]) * edge.sin_theta;
-        hit[k][2] = span[0];
-    }
-    const int u = dist[0] <= dist[1] ? 0 : 1, w = 1 - u;
-    edge_points& list = side == SIDE_LEFT ? (st.batch_cuts ? st.cut_left : st.left) : (st.batch_cuts ? st.cut_right : st.right);
-    const double height = span[1] - span[0];
-    auto add = [&](int k, int ends) {
-        const edge_point e = edge_point_new(dist[k], hit[k], ends, 1, st.cuts, height);
-        if (st.batch_cuts) list.push_back(e);
-        else edge_point_insert_sorted(list, e);
-    };
-    if (flags & WALL_AT_MIDDLE) {
-        add(u, 0);
-        add(w, 1);
-        return 1;
-    }
-    const bool at_start = flags & WALL_AT_START, at_end = flags & WALL_AT_END;
-    if (!at_start && !at_end) return 1;
-    const bool butt = at_start ? mine.start_butt : mine.end_butt;
-    const bool this_side = (side == SIDE_LEFT && (flags & WALL_AT_LEFT)) ||
-                           (side == SIDE_RIGHT && (flags & WALL_AT_RIGHT)) || butt;
-    const bool opposite = (side == SIDE_LEFT && (flags & WALL_AT_RIGHT)) || (side == SIDE_RIGHT && (flags & WALL_AT_LEFT));
-    if (this_side) at_start ? add(w, 1) : add(u, 0);
-    else if (opposite) at_start ? add(u, 1) : add(w, 0);
+    cut_side(edge, other_lines_of(st, other, mine), mine, st, side, span, flags);
     return 1;
+}
+
+void cline_cut_by_wall_sides(const cline& other, const cline& mine, cline_draw_state& st, bool left, bool right,
+                             const double span[2], int flags) {
+    if (!left && !right) return;
+    const cut_memo::other_lines& cut = other_lines_of(st, other, mine);
+    if (left) cut_side(side_line_of(st, mine, SIDE_LEFT), cut, mine, st, SIDE_LEFT, span, flags);
+    if (right) cut_side(side_line_of(st, mine, SIDE_RIGHT), cut, mine, st, SIDE_RIGHT, span, flags);
 }
 
 namespace {
@@ -523,6 +598,8 @@ int end_pieces(cline_draw_state& st, const wall_line& w, const cline& c, int end
 }  // namespace
 
 bool walls_in_line(const wall_line& w, const wall_line& o) {
+    // Lines clearly crossing lie in line neither way: no angle need be worked out.
+    if (plan_clearly_crossing(w.start, w.end, o.start, o.end)) return false;
     const double turn = angle_normalize(remembered_angle(o.start, o.end) - remembered_angle(w.start, w.end));
     return turn <= tol() || std::fabs(turn - pi) <= tol() || 2 * pi - turn <= tol();
 }
@@ -562,15 +639,19 @@ int edges_walk(cline_draw_state& st, const wall_line& w, const cline& c, int sid
     edge_points& open = l.open;
     std::vector<piece>& before = l.before;
     std::vector<piece>& now = l.now;
-    std::vector<char>& taken = l.taken;
     open.clear();
     before.clear();
     bool opened = false;
     const bool follows = c.comp->follows_top == 1;
+    // The tolerances stay while a side is walked.
+    const double tol = settings().fuzzreal_tol, point_tol = settings().fuzzpt_tol;
+    auto same_station = [point_tol](const ads_point a, const ads_point b) {
+        return std::fabs(a[0] - b[0]) <= point_tol && std::fabs(a[1] - b[1]) <= point_tol;
+    };
     for (std::size_t i = 0; i < list.size();) {
         std::size_t next = i;
         const ads_real* at = list[i].point;
-        while (next < list.size() && plan_equal(list[next].point, at)) {
+        while (next < list.size() && same_station(list[next].point, at)) {
             const edge_point& e = list[next];
             if (e.ends == 1) {
                 edge_point_remove(open, e);
@@ -583,14 +664,13 @@ int edges_walk(cline_draw_state& st, const wall_line& w, const cline& c, int sid
         const double f = plan_fraction(w.start, w.end, at);
         const double bottom = base_z(w, f) + bottom_offset_at(w, *c.comp, f);
         const double height = height_at(w, *c.comp, f);
-        profile(open, at, bottom, bottom + height, i == 0, now);
-        taken.assign(now.size(), 0);
+        profile(open, at, bottom, bottom + height, i == 0, tol, now);
         for (const piece& p : before) {
             std::size_t q = 0;
-            while (q < now.size() && (taken[q] || !continues(p, now[q], follows, height))) ++q;
+            while (q < now.size() && (now[q].taken || !continues(p, now[q], follows, height, tol))) ++q;
             if (q < now.size()) {
-                taken[q] = true;
                 piece& n = now[q];
+                n.taken = true;
                 const ads_point here = {n.start[0], n.start[1], n.start[2]};
                 n.height = p.height;
                 n.topmost = p.topmost;

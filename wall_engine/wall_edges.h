@@ -29,6 +29,7 @@ struct cut_memo {
         double key[12] = {};
         ads_point lines[2][2] = {};
         bool in_line = false;
+        double half = 0.0;  // the other component's
     } other;
     struct direction {
         bool used = false;
@@ -71,6 +72,12 @@ int wall_overlap_span(const cline& mine, const cline& other, const wall_line& w,
 // The events of the other component's sides on one side of this component. Gives 1.
 int cline_cut_by_wall(const cline& other, const cline& mine, cline_draw_state& st, int side, const double span[2],
                       int flags);
+// The same for the left and the right side as asked, the other's lines worked out once.
+void cline_cut_by_wall_sides(const cline& other, const cline& mine, cline_draw_state& st, bool left, bool right,
+                             const double span[2], int flags);
+// Tests set it to work out both crossings of every cut, as they compare with the cut that finds
+// the one it uses from the directions.
+extern bool cut_every_crossing;
 // The cuts gathered while batched into the sides' lists, as inserting each in turn would place
 // them (after equal ones, in the order they came).
 void cline_cuts_merge(cline_draw_state& st);

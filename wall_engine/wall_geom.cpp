@@ -51,8 +51,10 @@ known_angle& angle_slot(const ads_point a, const ads_point b) {
     static known_angle seen[size];
     const std::uint64_t key[4] = {std::bit_cast<std::uint64_t>(a[0]), std::bit_cast<std::uint64_t>(a[1]),
                                   std::bit_cast<std::uint64_t>(b[0]), std::bit_cast<std::uint64_t>(b[1])};
-    std::uint64_t h = key[0] * 0x9e3779b97f4a7c15ULL;
-    for (int i = 1; i < 4; ++i) h = (h ^ (h >> 29) ^ key[i]) * 0x9e3779b97f4a7c15ULL;
+    // Each coordinate turned by its own amount, so that the points taken the other way round
+    // hash apart; one multiplication mixes every bit into the slot's.
+    const std::uint64_t h = (key[0] ^ std::rotl(key[1], 17) ^ std::rotl(key[2], 31) ^ std::rotl(key[3], 47)) *
+                            0x9e3779b97f4a7c15ULL;
     known_angle& k = seen[(h >> 56) % size];
     if (!k.used || k.key[0] != key[0] || k.key[1] != key[1] || k.key[2] != key[2] || k.key[3] != key[3])
         k = {{key[0], key[1], key[2], key[3]}, ads_angle(a, b), 0.0, 0, true};

@@ -126,6 +126,51 @@ const cut_case cut_cases[] = {
      WALL_AT_START | WALL_AT_LEFT | WALL_AT_RIGHT,
      0,
      {{-50, 0, -2, 1}}},
+    {"a wall meeting the end from the left, the opposite side",
+     {{0, 0, 0}, {100, 0, 0}, 2},
+     {{100, 0, 0}, {100, 50, 0}, 3},
+     SIDE_RIGHT,
+     WALL_AT_END | WALL_AT_LEFT,
+     0,
+     {{53, 103, -2, 0}}},
+    {"a wall coming into the start from the right, the opposite side",
+     {{0, 0, 0}, {100, 0, 0}, 2},
+     {{0, -50, 0}, {0, 0, 0}, 3},
+     SIDE_LEFT,
+     WALL_AT_START | WALL_AT_RIGHT,
+     0,
+     {{-53, -3, 2, 1}}},
+    {"a wall coming into the start from the left, its side",
+     {{0, 0, 0}, {100, 0, 0}, 2},
+     {{0, 50, 0}, {0, 0, 0}, 3},
+     SIDE_LEFT,
+     WALL_AT_START | WALL_AT_LEFT,
+     0,
+     {{-47, 3, 2, 1}}},
+    {"a slanted wall at the end, its side",
+     {{0, 0, 0}, {100, 0, 0}, 2},
+     {{100, 0, 0}, {130, 40, 0}, 5},
+     SIDE_LEFT,
+     WALL_AT_END | WALL_AT_LEFT,
+     0,
+     {{45.25, 95.25, 2, 0}}},
+    {"a slanted wall at the end, the opposite side",
+     {{0, 0, 0}, {100, 0, 0}, 2},
+     {{100, 0, 0}, {130, 40, 0}, 5},
+     SIDE_RIGHT,
+     WALL_AT_END | WALL_AT_LEFT,
+     0,
+     {{54.75, 104.75, -2, 0}}},
+    {"a wall at the end neither side", {{0, 0, 0}, {100, 0, 0}, 2}, {{100, 0, 0}, {100, 50, 0}, 3}, SIDE_LEFT,
+     WALL_AT_END, 0, {}},
+    {"a wall at a shallow angle at the end", {{0, 0, 0}, {100, 0, 0}, 2}, {{100, 0, 0}, {2100, 1, 0}, 3},
+     SIDE_LEFT, WALL_AT_END | WALL_AT_LEFT, 0, {}},
+    {"a wall at one and a half thousandths at the start", {{0, 0, 0}, {100, 0, 0}, 2},
+     {{0, 0, 0}, {-2000, 3, 0}, 3}, SIDE_RIGHT, WALL_AT_START | WALL_AT_LEFT, 0, {}},
+    {"a wall meeting the start, the state's angle turned half round", {{0, 0, 0}, {100, 0, 0}, 2},
+     {{0, 0, 0}, {0, 50, 0}, 3}, SIDE_LEFT, WALL_AT_START | WALL_AT_LEFT, pi, {}},
+    {"a thin wall far out", {{1e6, 2e6, 0}, {1e6 + 100, 2e6, 0}, 2}, {{1e6 + 100, 2e6, 0}, {1e6 + 100, 2e6 + 50, 0}, 1e-4},
+     SIDE_LEFT, WALL_AT_END | WALL_AT_LEFT, 0, {}},
     {"the same wall, the state's angle turned half round", {{0, 0, 0}, {100, 0, 0}, 2},
      {{0, 0, 0}, {-50, 0, 0}, 3}, SIDE_RIGHT, WALL_AT_START | WALL_AT_LEFT | WALL_AT_RIGHT, pi, {}},
     {"a crossing, the state's angle turned a little", {{0, 0, 0}, {100, 0, 0}, 2},
@@ -208,6 +253,163 @@ TEST_F(WallEdges, AStateThatCutOtherWallsBeforeGivesTheEventsOfAFreshOne) {
         cline_draw_state fresh;
         const std::vector<edge_point> expected = cut(fresh, *c, mine_comp, other_comp);
         EXPECT_TRUE(same(cut(kept, *c, kept_mine, kept_other), expected));
+    }
+}
+
+TEST_F(WallEdges, BothSidesCutAtOnceGetWhatEachCutInTurnGets) {
+    wall_comp mine_comp, other_comp;
+    for (const cut_case& c : cut_cases) {
+        SCOPED_TRACE(c.name);
+        cline_draw_state each, both;
+        cut_case left = c, right = c;
+        left.side = SIDE_LEFT;
+        right.side = SIDE_RIGHT;
+        cut(each, left, mine_comp, other_comp);
+        const std::vector<edge_point> right_list = cut(each, right, mine_comp, other_comp);
+        // The left list is emptied by the second cut: cut it alone again for the comparison.
+        cline_draw_state alone;
+        const std::vector<edge_point> left_list = cut(alone, left, mine_comp, other_comp);
+        // The same state set up as cut() does it, both sides at once.
+        cut(both, left, mine_comp, other_comp);
+        both.left.clear();
+        cline mine, other;
+        for (int i = 0; i < 3; ++i) {
+            mine.start[i] = c.mine.start[i];
+            mine.end[i] = c.mine.end[i];
+            other.start[i] = c.other.start[i];
+            other.end[i] = c.other.end[i];
+        }
+        mine.comp = &mine_comp;
+        other.comp = &other_comp;
+        const double span[2] = {0.0, 96.0};
+        cline_cut_by_wall_sides(other, mine, both, true, true, span, c.flags);
+        EXPECT_TRUE(same(both.left, left_list));
+        EXPECT_TRUE(same(both.right, right_list));
+        cline_draw_state none;
+        cut(none, left, mine_comp, other_comp);
+        none.left.clear();
+        cline_cut_by_wall_sides(other, mine, none, false, false, span, c.flags);
+        EXPECT_TRUE(none.left.empty() && none.right.empty());
+    }
+}
+
+// Whether two walls run in line: their directions within the angle tolerance (1e-8 here) of
+// each other or of each other's reverse. Rows near parallel, where the quick cross-product test
+// leaves the answer to the angles, and clearly crossing.
+struct in_line_case {
+    const char* name;
+    double turn;  // of the other wall from this one's direction, radians
+    bool in_line;
+};
+
+const in_line_case in_line_cases[] = {
+    {"the same direction", 0.0, true},
+    {"the reverse", pi, true},
+    {"turned within the tolerance", 0.5e-8, true},
+    {"turned back within the tolerance", -0.5e-8, true},
+    {"reversed within the tolerance", pi - 0.5e-8, true},
+    {"turned twice the tolerance", 2e-8, false},
+    {"turned three times the tolerance, reversed", pi + 3e-8, false},
+    {"a shallow angle", 1e-6, false},
+    {"a shallow angle, reversed", pi - 1e-6, false},
+    {"square", pi / 2, false},
+    {"square the other way", -pi / 2, false},
+    {"a diagonal", pi / 4, false},
+};
+
+TEST_F(WallEdges, WallsRunInLineWhereTheirDirectionsAgreeWithinTheTolerance) {
+    for (const double base : {0.0, 0.7, pi / 2, 2.5, pi, 4.0, 3 * pi / 2, 6.0}) {
+        for (const in_line_case& c : in_line_cases) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(base);
+            wall_line w, o;
+            w.start[0] = 10.0, w.start[1] = -20.0;
+            w.end[0] = w.start[0] + 300.0 * std::cos(base), w.end[1] = w.start[1] + 300.0 * std::sin(base);
+            // Met at the wall's end, as in a joint.
+            ads_point_set(w.end, o.start);
+            o.end[0] = o.start[0] + 150.0 * std::cos(base + c.turn), o.end[1] = o.start[1] + 150.0 * std::sin(base + c.turn);
+            EXPECT_EQ(walls_in_line(w, o), c.in_line);
+            EXPECT_EQ(walls_in_line(o, w), c.in_line);
+        }
+    }
+}
+
+// The span of height two crossing components share, where their clines cross. Mine runs from
+// (0,0) to (100,0), the other from (40,-50) to (40,50) unless the row says otherwise; bottoms and
+// tops worked out by hand at the crossing (mine 40 % of the way along, the other half way).
+struct span_case {
+    const char* name;
+    double mine_z[2], other_z[2];  // at start and end
+    double mine_height, other_height;
+    bool overlap;
+    double bottom, top;
+    P other_end = {40, 50, 0};
+    double mine_wall_height[2] = {0, 0};  // when set, mine reaches the wall's top
+};
+
+const span_case span_cases[] = {
+    {"both level on the ground", {0, 0}, {0, 0}, 96, 80, true, 0, 80},
+    {"the other raised", {0, 0}, {20, 20}, 96, 50, true, 20, 70},
+    {"mine raised above the other's top", {100, 100}, {0, 0}, 96, 80, false, 0, 0},
+    {"both at a negative zero", {-0.0, -0.0}, {-0.0, -0.0}, 96, 80, true, 0, 80},
+    {"mine rising", {0, 50}, {0, 0}, 96, 80, true, 20, 80},
+    {"the other falling", {0, 0}, {30, 10}, 96, 50, true, 20, 70},
+    {"both rising", {0, 10}, {5, 25}, 40, 30, true, 15, 44},
+    {"the other crossing far beyond its start, level", {0, 0}, {0, 0}, 96, 80, true, 0, 80, {40, 1e9, 0}},
+    {"mine level, its top following a rising wall top", {0, 0}, {0, 0}, 0, 200, true, 0, 116, {40, 50, 0}, {96, 146}},
+};
+
+TEST_F(WallEdges, CrossingComponentsShareTheSpanOfHeightBothHaveWhereTheyCross) {
+    for (const span_case& c : span_cases) {
+        SCOPED_TRACE(c.name);
+        wall_comp mine_comp, other_comp;
+        mine_comp.height = c.mine_height;
+        other_comp.height = c.other_height;
+        wall_line w, o;
+        if (c.mine_wall_height[0] != 0.0) {
+            mine_comp.follows_top = 1;
+            w.start_height = c.mine_wall_height[0];
+            w.end_height = c.mine_wall_height[1];
+        }
+        cline mine, other;
+        mine.start[2] = c.mine_z[0];
+        mine.end[0] = 100.0;
+        mine.end[2] = c.mine_z[1];
+        other.start[0] = 40.0, other.start[1] = -50.0, other.start[2] = c.other_z[0];
+        other.end[0] = c.other_end[0], other.end[1] = c.other_end[1], other.end[2] = c.other_z[1];
+        mine.comp = &mine_comp;
+        other.comp = &other_comp;
+        ads_point_set(mine.start, w.start);
+        ads_point_set(mine.end, w.end);
+        ads_point_set(other.start, o.start);
+        ads_point_set(other.end, o.end);
+        double span[2] = {-1.0, -1.0};
+        ASSERT_EQ(wall_overlap_span(mine, other, w, o, span) == 1, c.overlap);
+        if (!c.overlap) continue;
+        EXPECT_NEAR(span[0], c.bottom, 1e-9);
+        EXPECT_NEAR(span[1], c.top, 1e-9);
+        // A bottom of zero comes out +0.0, as the share of the rise along adds to it.
+        if (c.bottom == 0.0) {
+            EXPECT_FALSE(std::signbit(span[0]));
+        }
+    }
+}
+
+TEST_F(WallEdges, ACutThatFindsItsCrossingFromTheDirectionsGetsWhatWorkingOutBothGets) {
+    wall_comp mine_comp, other_comp;
+    for (const cut_case& c : cut_cases) {
+        for (const int side : {SIDE_LEFT, SIDE_RIGHT}) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(side);
+            cut_case row = c;
+            row.side = side;
+            cline_draw_state quick, both;
+            const std::vector<edge_point> got = cut(quick, row, mine_comp, other_comp);
+            cut_every_crossing = true;
+            const std::vector<edge_point> expected = cut(both, row, mine_comp, other_comp);
+            cut_every_crossing = false;
+            EXPECT_TRUE(same(got, expected));
+        }
     }
 }
 
