@@ -24,11 +24,13 @@
 #include "host/session/host_state.h"
 #include "host/session/in_prompt.h"
 #include "host/session/sv_layout.h"
+#include "platform/fs/fs_codepage.h"
 
 #include <algorithm>
 #include <array>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -150,9 +152,27 @@ bool wanted_app(std::span<AppPattern> apps, std::string_view app) {
         // Most name the application as it is stored.
         if (a.star || a.text == app || same_name(a.text, app)) return true;
         if (!a.known) {
+            // A program reads list after list naming one or two applications: their patterns
+            // worked out last are mostly these.
+            struct Known {
+                std::string text, upper;
+                const void* code_page = nullptr;  // the letters upper() went by
+                bool literal = false;
+            };
+            thread_local std::array<Known, 4> known;
+            thread_local std::size_t next = 0;
+            const void* cp = &fs::ansi_code_page();
             a.known = true;
-            a.literal = geom::geom_wcmatch_literal(a.text);
-            if (!a.literal) a.upper = upper(a.text);
+            auto k = std::find_if(known.begin(), known.end(), [&](const Known& x) { return x.code_page == cp && x.text == a.text; });
+            if (k == known.end()) {
+                k = known.begin() + static_cast<std::ptrdiff_t>(next++ % known.size());
+                k->text.assign(a.text);
+                k->code_page = cp;
+                k->literal = geom::geom_wcmatch_literal(a.text);
+                k->upper = k->literal ? std::string() : upper(a.text);
+            }
+            a.literal = k->literal;
+            if (!a.literal) a.upper = k->upper;
         }
         if (a.literal) continue;
         if (app_upper.empty()) app_upper = upper(app);
@@ -208,7 +228,18 @@ struct Chain {
     void add_app(bool& any, std::string_view app) {
         if (!any) emit({-3, std::monostate{}});
         any = true;
-        if (open()) add(name_is_upper(app) ? text_resbuf(1001, app) : text_resbuf(1001, upper(app)));
+        if (open()) add(app_is_upper(app) ? text_resbuf(1001, app) : text_resbuf(1001, upper(app)));
+    }
+    // name_is_upper of an application's name: mostly the one read last.
+    static bool app_is_upper(std::string_view app) {
+        thread_local std::string last;
+        thread_local const void* last_code_page = nullptr;
+        const void* cp = &fs::ansi_code_page();
+        if (cp == last_code_page && app == last) return true;
+        if (!name_is_upper(app)) return false;
+        last.assign(app);
+        last_code_page = cp;
+        return true;
     }
 
     // The handle's text as handle_text writes it (upper-case hex), without a string of its own.

@@ -1024,6 +1024,8 @@ void Drawing::reserve(std::size_t more, std::size_t more_entities) {
     by_handle_.reserve(records_.size() + more, handseed_);
 }
 
+void Drawing::set_row(Entity& e, const KindRow& row) { e.row_ = entity_row_number(row); }
+
 ObjId Drawing::add(Owned<Record> rec) {
     if (rec->handle == 0)
         rec->handle = new_handle();
@@ -1032,7 +1034,7 @@ ObjId Drawing::add(Owned<Record> rec) {
     rec->id = next_id();
     if (rec->kind == RecordKind::Entity) {
         auto& e = static_cast<Entity&>(*rec);
-        e.row_ = entity_row_number(entity_row(e.type, e.foreign));
+        if (e.row_ == 0) e.row_ = entity_row_number(entity_row(e.type, e.foreign));
     }
     by_handle_.set(rec->handle, rec->id);
     records_.push_back(std::move(rec));

@@ -300,6 +300,9 @@ public:
     // complex entity's subs can be named before they are added) and, when its handle is 0, a
     // fresh handle.
     ObjId add(Owned<Record> rec);
+    // An entity about to be added, of the row kind_row gives for its type (not foreign): add
+    // takes that row rather than looking it up again.
+    static void set_row(Entity& e, const KindRow& row);
     ObjId add(std::unique_ptr<Record> rec) { return add(owned(std::move(rec))); }
     // A new record in the drawing's own room, to be added to it (what the reader makes): it goes
     // with the drawing, and must not outlive it.

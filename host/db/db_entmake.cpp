@@ -416,6 +416,7 @@ std::optional<Outcome> make_from_buffers(Drawing& d, const resbuf* rb, bool (*pa
     // Packed once, where it is read: a part or a member joins the drawing with these bytes.
     Owned<Entity> e = d.make<Entity>();
     e->type = known.type;
+    Drawing::set_row(*e, *row);
     d.keep_packed(*e, pack.packed(), xbytes);
     e->set_view_form(&fs::ansi_code_page());
     const bool complex = kind == Kind::Polyline || (kind == Kind::Insert && pack.follows() == 1);

@@ -18,6 +18,7 @@
 #include <cstring>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -283,6 +284,28 @@ std::size_t merged_packed(const Record& r, const XdataPack& given, std::vector<s
     return n;
 }
 
+// The layer's entry, as find_entry finds it: the one found last while the tables stay as they
+// were (an edit goes from entity to entity of mostly one layer).
+const TableEntry* layer_entry(const Drawing& d, const std::string& name) {
+    thread_local struct {
+        std::int64_t drawing = 0;
+        std::uint64_t table_changes = 0;
+        const void* code_page = nullptr;
+        std::string name;
+        const TableEntry* entry = nullptr;
+    } last;
+    const void* cp = &fs::ansi_code_page();
+    if (last.drawing == d.tag && last.table_changes == d.table_changes() && last.code_page == cp && last.name == name)
+        return last.entry;
+    const TableEntry* e = d.find_entry("LAYER", name);
+    last.drawing = d.tag;
+    last.table_changes = d.table_changes();
+    last.code_page = cp;
+    last.name = name;
+    last.entry = e;
+    return e;
+}
+
 // The room a record's groups are read into, kept from call to call.
 GroupList& unpacked_room() {
     thread_local GroupList unpacked;
@@ -355,7 +378,7 @@ Outcome modify(Drawing& d, GroupList&& list, XdataTail tail = {}, const Entity* 
     if (row == nullptr) return refused(err::kBadEntityType);
     const std::string layer = entity_layer(e);
     // Looked up once: it is mostly the layer the entity stays on.
-    const TableEntry* on_layer = d.find_entry("LAYER", layer);
+    const TableEntry* on_layer = layer_entry(d, layer);
     if (on_layer != nullptr && (group_int(on_layer->groups(), 70) & 4) != 0) return refused(err::kLockedLayer);
 
     // Read without decoding the record: groups that stay as they are stay packed, and are not

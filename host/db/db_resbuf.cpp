@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <malloc.h>
+#include <stdexcept>
 #include <string_view>
 #include <vector>
 
@@ -242,43 +243,78 @@ resbuf* group_to_resbuf(const Drawing& d, const Group& g) {
     return rb;
 }
 
-namespace {
-
-// A fresh node's value from a packed group read in place: what fill makes of the same group
-// decoded.
-inline void fill_ref(const Drawing& d, const GroupRef& g, resbuf* rb) {
-    rb->restype = static_cast<short>(g.code);
-    switch (g.kind) {
-    case 1: fill_text(d, g.code, g.bytes, rb); break;
-    case 2: rb->resval.rreal = g.point[0]; break;
-    case 3:
-        for (int i = 0; i < 3; ++i) rb->resval.rpoint[i] = g.point[i];
-        break;
-    case 4: rb->resval.rint = static_cast<short>(g.integer); break;
-    case 5: rb->resval.rlong = static_cast<std::int32_t>(g.integer); break;
-    case 6:
-        rb->resval.rlname[0] = g.integer;
-        rb->resval.rlname[1] = 0;
-        break;
-    case 7: make_name(d, static_cast<ObjId>(g.integer), rb->resval.rlname); break;
-    case 8: fill_binary(g.bytes.data(), g.bytes.size(), rb); break;
-    default: break;  // no value
-    }
-}
-
-}  // namespace
-
 resbuf** append_packed_groups(const Drawing& d, Bytes packed, resbuf** link) {
     NodePool& nodes = node_pool();
     const std::byte* at = packed.data();
     const std::byte* const end = at + packed.size();
-    GroupRef g;
+    // Each group read straight into its node: packed_scan::read and fill_ref in one, one look at
+    // the kind (a plan's walls are read again and again).
+    using packed_scan::get;
+    auto need = [&](std::size_t n) {
+        if (static_cast<std::size_t>(end - at) < n) packed_scan::ends_early();
+    };
     while (at < end) {
-        at = packed_scan::read(at, end, g);
+        need(3);
+        const int code = get<std::int16_t>(at);
+        const auto kind = std::to_integer<unsigned char>(at[2]);
+        at += 3;
         resbuf* rb = nodes.take();
         *link = rb;
         if (rb == nullptr) return nullptr;
-        fill_ref(d, g, rb);
+        rb->restype = static_cast<short>(code);
+        switch (kind) {
+        case 0: break;
+        case 1:
+        case 8: {
+            const std::size_t n = packed_scan::length(at, end);
+            need(n);
+            const std::string_view bytes(reinterpret_cast<const char*>(at), n);
+            if (kind == 1)
+                fill_text(d, code, bytes, rb);
+            else
+                fill_binary(bytes.data(), n, rb);
+            at += n;
+            break;
+        }
+        case 2:
+            need(8);
+            rb->resval.rreal = get<double>(at);
+            at += 8;
+            break;
+        case 3:
+            need(24);
+            std::memcpy(rb->resval.rpoint, at, 24);
+            at += 24;
+            break;
+        case packed_scan::kFlatPoint:
+            need(16);
+            std::memcpy(rb->resval.rpoint, at, 16);
+            rb->resval.rpoint[2] = 0.0;
+            at += 16;
+            break;
+        case 4:
+            need(2);
+            rb->resval.rint = get<std::int16_t>(at);
+            at += 2;
+            break;
+        case 5:
+            need(4);
+            rb->resval.rlong = get<std::int32_t>(at);
+            at += 4;
+            break;
+        case 6:
+            need(8);
+            rb->resval.rlname[0] = get<std::int64_t>(at);
+            rb->resval.rlname[1] = 0;
+            at += 8;
+            break;
+        case 7:
+            need(sizeof(ObjId));
+            make_name(d, get<ObjId>(at), rb->resval.rlname);
+            at += sizeof(ObjId);
+            break;
+        default: throw std::logic_error("packed group of an unknown kind");
+        }
         link = &rb->rbnext;
     }
     return link;

@@ -104,18 +104,29 @@ std::size_t XdataPack::patch(const resbuf*& rb) {
         if (rb->restype != n.code) return i;
         std::byte* const v = base + n.at;
         switch (n.kind) {
-        case NodeKind::App:
-            if (given_apps_[n.size] != (rb->resval.rstring != nullptr ? rb->resval.rstring : "")) return i;
+        case NodeKind::App: {
+            const std::string& app = given_apps_[n.size];
+            // Alike to the end of both (the 0 after each compared too).
+            if (std::strncmp(app.c_str(), rb->resval.rstring != nullptr ? rb->resval.rstring : "", app.size() + 1) != 0)
+                return i;
             break;
+        }
         case NodeKind::Text: {
             const char* text = rb->resval.rstring != nullptr ? rb->resval.rstring : "";
             // The packed text holds no 0: the walk stops at the given one's end at the latest.
             std::size_t k = 0;
             while (k < n.size && std::to_integer<char>(v[k]) == text[k]) ++k;
-            if (k == n.size && text[k] == '\0') break;
-            // A brace other than it was changes the nesting; a text of another length, the sizes.
-            if (n.code == 1002 || k + std::strlen(text + k) != n.size) return i;
-            std::memcpy(v + k, text + k, n.size - k);
+            if (k < n.size) {
+                // A brace other than it was changes the nesting.
+                if (n.code == 1002) return i;
+                // The rest in its place, as long as the text is as long (else the node is read
+                // again, bytes and all).
+                for (; k < n.size; ++k) {
+                    if (text[k] == '\0') return i;
+                    v[k] = static_cast<std::byte>(text[k]);
+                }
+            }
+            if (text[k] != '\0') return i;
             break;
         }
         case NodeKind::Binary: {

@@ -57,6 +57,8 @@ TEST_F(DbTest, EntmodRefusals) {
                     own_free_unregistered = own(free_line, {{1001, str("NOT_REGISTERED")}, {1000, str("x")}}),
                     own_free_braces = own(free_line, {{1001, str("ACAD")}, {1002, str("}")}}),
                     own_gone = own(gone_linetype, fine_xdata);
+    // Changed once while its layer is free: the layer's lock is looked at anew after.
+    ASSERT_EQ(mod(own_locked), RTNORM);
     lock_layer("LOCKED");
     const struct {
         const char* what;

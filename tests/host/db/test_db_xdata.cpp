@@ -227,6 +227,14 @@ TEST_F(DbXdata, EntgetxFiltersByApplicationInStoredOrder) {
     EXPECT_EQ(std::count_if(none->begin(), none->end(), [](const Group& g) { return g.code == -3; }), 0)
         << "no -3 without matching data";
     EXPECT_EQ(stable(*none), stable(*get(n)));
+    // Stored in another spelling (as a file may hold it), read after one spelled upper case: its
+    // name is given upper case all the same.
+    ASSERT_EQ(make(line_with({})), RTNORM);
+    Name m = last();
+    Record* r = d().edit(id_of(m));
+    r->xdata() = {{"App_b", {{1000, str("m")}}}};
+    d().keep_packed(*r);
+    EXPECT_EQ(xpart(*getx(m, {"APP_B"})), (GroupList{{1001, str("APP_B")}, {1000, str("m")}}));
 }
 
 TEST_F(DbXdata, EntgetxTakesApplicationPatterns) {
@@ -694,14 +702,15 @@ TEST_F(DbXdata, ExtendedDataPackedFromBuffersAsFromGroups) {
         db_abandon_construction(d());
         return answers;
     };
-    // A record as the test compares it: its packed bytes, and its read with every application
-    // (less what names this record or another).
+    // A record as the test compares it: its packed bytes, its read with every application (less
+    // what names this record or another) and its kind's row.
     auto record_of = [&](ObjId id) {
         const Record* r = d().record(id);
         std::optional<GroupList> read = getx(name_of(id), {"*"});
         if (read)
             std::erase_if(*read, [](const Group& g) { return g.code == -1 || g.code == -2 || g.code == 5 || g.code == 330; });
-        return std::tuple(r->type, bytes_of(r->packed_groups()), bytes_of(r->packed_xdata()), r->packed_state().xdata, read);
+        const KindRow* row = r->kind == RecordKind::Entity ? &static_cast<const Entity*>(r)->row() : nullptr;
+        return std::tuple(r->type, bytes_of(r->packed_groups()), bytes_of(r->packed_xdata()), r->packed_state().xdata, read, row);
     };
     ASSERT_EQ(make(line), RTNORM);  // its layer made before the records counted
     ASSERT_EQ(make({{0, str("LINE")}, {8, str("WALLS_OF_A_LONGER_NAME")}, {10, kP}, {11, kQ}}), RTNORM);
