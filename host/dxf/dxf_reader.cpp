@@ -58,6 +58,9 @@ public:
         // well over 64 bytes of text): the list grows by no steps, each a copy in fresh pages.
         // What is not reached is never touched.
         recs_.reserve(text_size / 64);
+        // The same for the entities of the spaces among them, which grew by doubling (a copy of
+        // the list in fresh pages at every step, some 7 MB at 200 MB).
+        entities_.reserve(text_size / 64);
     }
 
     std::unique_ptr<db::Drawing> run();
