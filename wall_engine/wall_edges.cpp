@@ -377,13 +377,16 @@ bool same_bits(const double (&a)[N], const double (&b)[N]) {
 }
 
 // The component's side (es-ee in plan, mid its middle) and the wall's direction, worked out once
-// per side of the component.
+// per side of the component. The side's angle follows from the wall's: it is not in the key.
 const cut_memo::side_line& side_line_of(cline_draw_state& st, const cline& mine, int side) {
-    const double phi = st.theta + (side == SIDE_LEFT ? pi / 2 : -pi / 2);
-    const double key[9] = {mine.start[0], mine.start[1], mine.start[2], mine.end[0], mine.end[1],
-                           mine.end[2],   phi,           st.t,          st.theta};
     cut_memo::side_line& m = st.memo.sides[side == SIDE_LEFT ? 1 : 0];
-    if (m.used && same_bits(m.key, key)) return m;
+    const double key[8] = {mine.start[0], mine.start[1], mine.start[2], mine.end[0],
+                           mine.end[1],   mine.end[2],   st.t,          st.theta};
+    // Every cut of the component asks again: all eight compared at once.
+    std::uint64_t differ = 0;
+    for (std::size_t i = 0; i < 8; ++i) differ |= std::bit_cast<std::uint64_t>(m.key[i]) ^ std::bit_cast<std::uint64_t>(key[i]);
+    if (m.used && differ == 0) return m;
+    const double phi = st.theta + (side == SIDE_LEFT ? pi / 2 : -pi / 2);
     polar_pair(mine.start, mine.end, phi, st.t, m.es, m.ee);
     for (int i = 0; i < 3; ++i) m.mid[i] = (m.es[i] + m.ee[i]) / 2;
     m.es[2] = m.ee[2] = 0.0;
@@ -410,12 +413,7 @@ const cut_memo::direction& direction_of(cline_draw_state& st, double r) {
 // The two lines of the other component that cut this one's sides: its own sides, or for a
 // component in line the line across through its end at this one's start. Both sides of this
 // component ask for the same.
-const cut_memo::other_lines& other_lines_of(cline_draw_state& st, const cline& other, const cline& mine) {
-    const double key[12] = {other.start[0], other.start[1], other.start[2], other.end[0],
-                            other.end[1],   other.end[2],   other.comp->half, st.theta,
-                            mine.start[0],  mine.start[1],  tol(),          settings().fuzzpt_tol};
-    cut_memo::other_lines& m = st.memo.other;
-    if (m.used && same_bits(m.key, key)) return m;
+void other_lines_make(cline_draw_state& st, const cline& other, const cline& mine, cut_memo::other_lines& m) {
     const double r = remembered_direction(other.start, other.end);
     const cut_memo::direction& d = direction_of(st, r);
     auto& lines = m.lines;
@@ -439,6 +437,15 @@ const cut_memo::other_lines& other_lines_of(cline_draw_state& st, const cline& o
     for (auto& l : lines) l[0][2] = l[1][2] = 0.0;
     m.in_line = d.along || d.against;
     m.half = other.comp->half;
+}
+
+const cut_memo::other_lines& other_lines_of(cline_draw_state& st, const cline& other, const cline& mine) {
+    const double key[12] = {other.start[0], other.start[1], other.start[2], other.end[0],
+                            other.end[1],   other.end[2],   other.comp->half, st.theta,
+                            mine.start[0],  mine.start[1],  tol(),          settings().fuzzpt_tol};
+    cut_memo::other_lines& m = st.memo.other;
+    if (m.used && same_bits(m.key, key)) return m;
+    other_lines_make(st, other, mine, m);
     std::memcpy(m.key, key, sizeof key);
     m.used = true;
     return m;
@@ -531,7 +538,9 @@ int cline_cut_by_wall(const cline& other, const cline& mine, cline_draw_state& s
 void cline_cut_by_wall_sides(const cline& other, const cline& mine, cline_draw_state& st, bool left, bool right,
                              const double span[2], int flags) {
     if (!left && !right) return;
-    const cut_memo::other_lines& cut = other_lines_of(st, other, mine);
+    // Both sides take the other's lines from here: no wall is met twice, nothing to remember.
+    cut_memo::other_lines cut;
+    other_lines_make(st, other, mine, cut);
     if (left) cut_side(side_line_of(st, mine, SIDE_LEFT), cut, mine, st, SIDE_LEFT, span, flags);
     if (right) cut_side(side_line_of(st, mine, SIDE_RIGHT), cut, mine, st, SIDE_RIGHT, span, flags);
 }

@@ -20,7 +20,7 @@
 struct cut_memo {
     struct side_line {
         bool used = false;
-        double key[9] = {};
+        double key[8] = {};
         ads_point es = {0, 0, 0}, ee = {0, 0, 0}, mid = {0, 0, 0};
         double cos_theta = 0.0, sin_theta = 0.0;
     } sides[2];

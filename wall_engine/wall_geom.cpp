@@ -56,7 +56,9 @@ known_angle& angle_slot(const ads_point a, const ads_point b) {
     const std::uint64_t h = (key[0] ^ std::rotl(key[1], 17) ^ std::rotl(key[2], 31) ^ std::rotl(key[3], 47)) *
                             0x9e3779b97f4a7c15ULL;
     known_angle& k = seen[(h >> 56) % size];
-    if (!k.used || k.key[0] != key[0] || k.key[1] != key[1] || k.key[2] != key[2] || k.key[3] != key[3])
+    // All four compared at once: a slot seldom misses.
+    const std::uint64_t differ = (k.key[0] ^ key[0]) | (k.key[1] ^ key[1]) | (k.key[2] ^ key[2]) | (k.key[3] ^ key[3]);
+    if (!k.used || differ != 0)
         k = {{key[0], key[1], key[2], key[3]}, ads_angle(a, b), 0.0, 0, true};
     return k;
 }
