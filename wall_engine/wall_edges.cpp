@@ -310,6 +310,11 @@ void cline_cuts_merge(cline_draw_state& st) {
     for (auto [from, into] : {std::pair{&st.cut_left, &st.left}, std::pair{&st.cut_right, &st.right}}) {
         if (from->empty()) continue;
         sort_stable(*from);
+        // Nothing on the side yet (the walls' cuts come first): the sorted cuts are the side.
+        if (into->empty()) {
+            into->swap(*from);
+            continue;
+        }
         const std::size_t middle = into->size();
         into->insert(into->end(), from->begin(), from->end());
         merge_parts(*into, middle, st.merge_room);
@@ -376,24 +381,28 @@ bool same_bits(const double (&a)[N], const double (&b)[N]) {
     return true;
 }
 
-// The component's side (es-ee in plan, mid its middle) and the wall's direction, worked out once
-// per side of the component. The side's angle follows from the wall's: it is not in the key.
-const cut_memo::side_line& side_line_of(cline_draw_state& st, const cline& mine, int side) {
-    cut_memo::side_line& m = st.memo.sides[side == SIDE_LEFT ? 1 : 0];
+// The component's sides (es-ee in plan, mid its middle; right, then left) and the wall's
+// direction, worked out together once per component. The sides' angles follow from the wall's:
+// they are not in the key.
+const cut_memo::side_line* sides_of(cline_draw_state& st, const cline& mine) {
+    cut_memo& m = st.memo;
     const double key[8] = {mine.start[0], mine.start[1], mine.start[2], mine.end[0],
                            mine.end[1],   mine.end[2],   st.t,          st.theta};
     // Every cut of the component asks again: all eight compared at once.
     std::uint64_t differ = 0;
-    for (std::size_t i = 0; i < 8; ++i) differ |= std::bit_cast<std::uint64_t>(m.key[i]) ^ std::bit_cast<std::uint64_t>(key[i]);
-    if (m.used && differ == 0) return m;
-    const double phi = st.theta + (side == SIDE_LEFT ? pi / 2 : -pi / 2);
-    polar_pair(mine.start, mine.end, phi, st.t, m.es, m.ee);
-    for (int i = 0; i < 3; ++i) m.mid[i] = (m.es[i] + m.ee[i]) / 2;
-    m.es[2] = m.ee[2] = 0.0;
-    plan_cos_sin(st.theta, &m.cos_theta, &m.sin_theta);
-    std::memcpy(m.key, key, sizeof key);
-    m.used = true;
-    return m;
+    for (std::size_t i = 0; i < 8; ++i) differ |= std::bit_cast<std::uint64_t>(m.sides_key[i]) ^ std::bit_cast<std::uint64_t>(key[i]);
+    if (m.sides_used && differ == 0) return m.sides;
+    for (const int side : {SIDE_RIGHT, SIDE_LEFT}) {
+        cut_memo::side_line& l = m.sides[side == SIDE_LEFT ? 1 : 0];
+        const double phi = st.theta + (side == SIDE_LEFT ? pi / 2 : -pi / 2);
+        polar_pair(mine.start, mine.end, phi, st.t, l.es, l.ee);
+        for (int i = 0; i < 3; ++i) l.mid[i] = (l.es[i] + l.ee[i]) / 2;
+        l.es[2] = l.ee[2] = 0.0;
+        plan_cos_sin(st.theta, &l.cos_theta, &l.sin_theta);
+    }
+    std::memcpy(m.sides_key, key, sizeof key);
+    m.sides_used = true;
+    return m.sides;
 }
 
 // Whether the direction runs along the wall or against it.
@@ -530,7 +539,7 @@ void cut_side(const cut_memo::side_line& edge, const cut_memo::other_lines& cut,
 
 int cline_cut_by_wall(const cline& other, const cline& mine, cline_draw_state& st, int side, const double span[2],
                       int flags) {
-    const cut_memo::side_line& edge = side_line_of(st, mine, side);
+    const cut_memo::side_line& edge = sides_of(st, mine)[side == SIDE_LEFT ? 1 : 0];
     cut_side(edge, other_lines_of(st, other, mine), mine, st, side, span, flags);
     return 1;
 }
@@ -541,8 +550,9 @@ void cline_cut_by_wall_sides(const cline& other, const cline& mine, cline_draw_s
     // Both sides take the other's lines from here: no wall is met twice, nothing to remember.
     cut_memo::other_lines cut;
     other_lines_make(st, other, mine, cut);
-    if (left) cut_side(side_line_of(st, mine, SIDE_LEFT), cut, mine, st, SIDE_LEFT, span, flags);
-    if (right) cut_side(side_line_of(st, mine, SIDE_RIGHT), cut, mine, st, SIDE_RIGHT, span, flags);
+    const cut_memo::side_line* sides = sides_of(st, mine);
+    if (left) cut_side(sides[1], cut, mine, st, SIDE_LEFT, span, flags);
+    if (right) cut_side(sides[0], cut, mine, st, SIDE_RIGHT, span, flags);
 }
 
 namespace {

@@ -19,11 +19,11 @@
 // lines (both sides of this one cut the same), and whether a direction runs along the wall.
 struct cut_memo {
     struct side_line {
-        bool used = false;
-        double key[8] = {};
         ads_point es = {0, 0, 0}, ee = {0, 0, 0}, mid = {0, 0, 0};
         double cos_theta = 0.0, sin_theta = 0.0;
-    } sides[2];
+    } sides[2];  // right, left
+    bool sides_used = false;
+    double sides_key[8] = {};
     struct other_lines {
         bool used = false;
         double key[12] = {};
