@@ -38,9 +38,6 @@ void at_z(const ads_point p, double z, ads_point out) {
     out[2] = z;
 }
 
-// The baseline's own elevation at a fraction of the way along the wall.
-double base_z(const wall_line& w, double f) { return w.start[2] + f * (w.end[2] - w.start[2]); }
-
 // The component's bottom and top at one end of its cline (0 start, 1 end), by the rule of the
 // overlap span.
 void end_extent(const wall_line& w, const cline& c, int end, double* bottom, double* top) {
@@ -52,7 +49,7 @@ void end_extent(const wall_line& w, const cline& c, int end, double* bottom, dou
     *top = k.follows_top == 1 ? h + p[2] - b : p[2] + k.height;
 }
 
-// The bodies of comp_bottom_offset and comp_height, for the edge walk to have them inline.
+// The bodies of comp_bottom_offset and comp_height.
 inline double bottom_offset_at(const wall_line& w, const wall_comp& k, double f) {
     return k.elevation + (k.from_top ? w.start_height + f * (w.end_height - w.start_height) : 0.0);
 }
@@ -656,21 +653,31 @@ namespace {
 int edges_walk(cline_draw_state& st, const wall_line& w, const cline& c, int side, walk_lists& l) {
     const edge_points& list = side == SIDE_LEFT ? st.left : st.right;
     edge_points& open = l.open;
-    std::vector<piece>& before = l.before;
-    std::vector<piece>& now = l.now;
+    // The pieces of the station before and of this one, the lists trading places at each station.
+    std::vector<piece>* before = &l.before;
+    std::vector<piece>* now = &l.now;
     open.clear();
-    before.clear();
+    before->clear();
     bool opened = false;
-    const bool follows = c.comp->follows_top == 1;
-    // The tolerances stay while a side is walked.
+    const wall_comp& k = *c.comp;
+    const bool follows = k.follows_top == 1;
+    // What stays while a side is walked: the tolerances, and what the fraction along the wall,
+    // the bottom and the height at a station are worked out from (the same sums as
+    // plan_fraction, base_z, bottom_offset_at and height_at).
     const double tol = settings().fuzzreal_tol, point_tol = settings().fuzzpt_tol;
+    const double sx = w.start[0], sy = w.start[1], dx = w.end[0] - sx, dy = w.end[1] - sy, len2 = dx * dx + dy * dy;
+    const double z0 = w.start[2], dz = w.end[2] - w.start[2];
+    const double h0 = w.start_height, dh = w.end_height - w.start_height;
+    const double elevation = k.elevation, full = k.height;
+    const bool from_top = k.from_top != 0;
     auto same_station = [point_tol](const ads_point a, const ads_point b) {
         return std::fabs(a[0] - b[0]) <= point_tol && std::fabs(a[1] - b[1]) <= point_tol;
     };
-    for (std::size_t i = 0; i < list.size();) {
+    const std::size_t count = list.size();
+    for (std::size_t i = 0; i < count;) {
         std::size_t next = i;
         const ads_real* at = list[i].point;
-        while (next < list.size() && same_station(list[next].point, at)) {
+        while (next < count && same_station(list[next].point, at)) {
             const edge_point& e = list[next];
             if (e.ends == 1) {
                 edge_point_remove(open, e);
@@ -680,15 +687,18 @@ int edges_walk(cline_draw_state& st, const wall_line& w, const cline& c, int sid
             }
             ++next;
         }
-        const double f = plan_fraction(w.start, w.end, at);
-        const double bottom = base_z(w, f) + bottom_offset_at(w, *c.comp, f);
-        const double height = height_at(w, *c.comp, f);
-        profile(open, at, bottom, bottom + height, i == 0, tol, now);
-        for (const piece& p : before) {
+        const double f = len2 > 0.0 ? ((at[0] - sx) * dx + (at[1] - sy) * dy) / len2 : 0.0;
+        const double offset = elevation + (from_top ? h0 + f * dh : 0.0);
+        const double bottom = (z0 + f * dz) + offset;
+        const double height = follows ? h0 + f * dh - offset : full;
+        profile(open, at, bottom, bottom + height, i == 0, tol, *now);
+        piece* const made = now->data();
+        const std::size_t pieces = now->size();
+        for (const piece& p : *before) {
             std::size_t q = 0;
-            while (q < now.size() && (now[q].taken || !continues(p, now[q], follows, height, tol))) ++q;
-            if (q < now.size()) {
-                piece& n = now[q];
+            while (q < pieces && (made[q].taken || !continues(p, made[q], follows, height, tol))) ++q;
+            if (q < pieces) {
+                piece& n = made[q];
                 n.taken = true;
                 const ads_point here = {n.start[0], n.start[1], n.start[2]};
                 n.height = p.height;
@@ -700,9 +710,9 @@ int edges_walk(cline_draw_state& st, const wall_line& w, const cline& c, int sid
                 ads_point_set(opened ? p.start : here, n.start);
                 continue;
             }
-            if (!draw_piece(st, c, p, at, bottom, bottom + height, !now.empty())) return 0;
+            if (!draw_piece(st, c, p, at, bottom, bottom + height, pieces != 0)) return 0;
         }
-        before.swap(now);
+        std::swap(before, now);
         i = next;
     }
     return 1;
