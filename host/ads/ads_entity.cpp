@@ -314,6 +314,8 @@ int ads_entmake(const struct resbuf* ent) {
 int ads_entmod(const struct resbuf* ent) {
     Drawing& d = host::drawing();
     if (ent == nullptr) return refuse(err::kNullPointer);
+    // Mostly an entity's own list given back with new extended data: its groups are not read.
+    if (std::optional<Outcome> done = db::modify_as_stored(d, ent)) return answer(*done);
     auto parts = resbuf_to_parts(d, ent);
     if (!parts) return refuse(err::kBadArgument);
     return answer(db::modify_entity(d, std::move(*parts)));

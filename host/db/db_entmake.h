@@ -29,6 +29,10 @@ Outcome modify_entity(Drawing& d, GroupList&& list);
 // and takes the route above, refusals and all.
 Outcome make_entity(Drawing& d, ChainParts&& parts);
 Outcome modify_entity(Drawing& d, ChainParts&& parts);
+// ads_entmod of a chain whose groups before its -3 are the entity's stored ones as they are
+// (given back with new extended data): the call's answer, the groups neither read nor packed
+// again. Nothing, with nothing done, for any other list: resbuf_to_parts and the route above.
+std::optional<Outcome> modify_as_stored(Drawing& d, const resbuf* rb);
 
 // ads_entmake of a chain with nothing wrong in it, packed straight from the program's buffers
 // where it is read (db_entpack.h, db_xdata_pack.h), parts of complex entities and block members

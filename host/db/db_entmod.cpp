@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <cstring>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <utility>
@@ -281,15 +283,43 @@ std::size_t merged_packed(const Record& r, const XdataPack& given, std::vector<s
     return n;
 }
 
-Outcome modify(Drawing& d, GroupList&& list, XdataTail tail = {}) {
+// The room a record's groups are read into, kept from call to call.
+GroupList& unpacked_room() {
+    thread_local GroupList unpacked;
+    return unpacked;
+}
+
+// Whether merged_packed would give the given sections as they were packed: the stored ones name
+// the first applications given, spelt alike, in their order, and none given is empty.
+bool merge_keeps_given(const Record& r, const XdataPack& given) {
+    const auto sections = given.sections();
+    for (const XdataPack::Section& in : sections)
+        if (in.begin == in.end) return false;
+    std::size_t s = 0;
+    bool alike = true;
+    scan_xdata_sections(r.packed_xdata(), [&](std::string_view app, Bytes) {
+        alike = alike && s < sections.size() && sections[s].app == app;
+        ++s;
+    });
+    return alike;
+}
+
+// `as_stored`: the entity whose stored groups (`stored_groups`, read) the list gives back as they
+// are and as normalizing leaves them (modify_as_stored found so, the list is empty); its groups
+// then need no merging or packing.
+Outcome modify(Drawing& d, GroupList&& list, XdataTail tail = {}, const Entity* as_stored = nullptr,
+               const GroupList* stored_groups = nullptr) {
     // The groups before -3 are the entity's, the extended data follows it.
     const auto mark = static_cast<std::size_t>(
         std::find_if(list.begin(), list.end(), [](const Group& g) { return g.code == -3; }) - list.begin());
     const bool has_xdata = mark != list.size() && !tail.chain;
-    const std::span<const Group> head(list.data(), mark);
-    const auto g1 = std::find_if(head.begin(), head.end(), [](const Group& g) { return g.code == -1; });
-    const auto* ref = g1 != head.end() ? std::get_if<EntRef>(&g1->value) : nullptr;
-    const Record* r = ref != nullptr ? live_record(d, ref->id) : nullptr;
+    const Record* r = as_stored;
+    if (r == nullptr) {
+        const std::span<const Group> head(list.data(), mark);
+        const auto g1 = std::find_if(head.begin(), head.end(), [](const Group& g) { return g.code == -1; });
+        const auto* ref = g1 != head.end() ? std::get_if<EntRef>(&g1->value) : nullptr;
+        r = ref != nullptr ? live_record(d, ref->id) : nullptr;
+    }
     if (r == nullptr) return refused(err::kBadName);
     if (r->erased) return refused(err::kModifyErased);
     if (r->kind == RecordKind::TableEntry) {
@@ -328,29 +358,39 @@ Outcome modify(Drawing& d, GroupList&& list, XdataTail tail = {}) {
     const TableEntry* on_layer = d.find_entry("LAYER", layer);
     if (on_layer != nullptr && (group_int(on_layer->groups(), 70) & 4) != 0) return refused(err::kLockedLayer);
 
-    GroupList& given = list;
-    std::erase_if(given, [](const Group& g) { return identity_code(g.code); });
-    upper_names(*row, given);
-    // Given as they will be stored (the entity's own list, as entget gives it), the groups need
-    // neither the merge nor normalizing.
     // Read without decoding the record: groups that stay as they are stay packed, and are not
     // packed again.
-    thread_local GroupList unpacked;  // its room kept from call to call
-    const GroupList& stored = e.groups_view(unpacked);
+    const GroupList& stored = stored_groups != nullptr ? *stored_groups : e.groups_view(unpacked_room());
     GroupList groups;
-    if (merge_gives_given(stored, given) && groups_normalized(*row, given))
-        groups = std::move(given);
-    else if (int code = normalize_groups(*row, merge_groups(stored, given), layer, groups))
-        return refused(code);
-    if (row->kind == Kind::Polyline) set_group(groups, {66, std::int16_t{1}});
-    if (int code = check_entity(d, *row, groups)) return refused(code);
+    if (as_stored != nullptr) {
+        if (int code = check_entity(d, *row, stored)) return refused(code);
+    } else {
+        GroupList& given = list;
+        std::erase_if(given, [](const Group& g) { return identity_code(g.code); });
+        upper_names(*row, given);
+        // Given as they will be stored (the entity's own list, as entget gives it), the groups need
+        // neither the merge nor normalizing.
+        if (merge_gives_given(stored, given) && groups_normalized(*row, given))
+            groups = std::move(given);
+        else if (int code = normalize_groups(*row, merge_groups(stored, given), layer, groups))
+            return refused(code);
+        if (row->kind == Kind::Polyline) set_group(groups, {66, std::int16_t{1}});
+        if (int code = check_entity(d, *row, groups)) return refused(code);
+    }
+    const GroupList& now = as_stored != nullptr ? stored : groups;
 
     if (xdata_refused != 0) return refused(xdata_refused);
     Xdata merged;
     thread_local std::vector<std::byte> merged_bytes;
-    if (packed) {
+    Bytes merged_packed_bytes;
+    if (packed && merge_keeps_given(e, pack)) {
+        // Mostly an application's own data given back changed: the merge is the given bytes.
+        if (pack.counted() > kXdataLimit) return refused(err::kXdataTooLarge);
+        merged_packed_bytes = pack.packed(merged_bytes);
+    } else if (packed) {
         merged_bytes.clear();
         if (merged_packed(e, pack, merged_bytes) > kXdataLimit) return refused(err::kXdataTooLarge);
+        merged_packed_bytes = Bytes(merged_bytes.data(), merged_bytes.size());
     } else {
         merged = merged_xdata(StoredSections(e), std::move(x));
         if (xdata_size(merged) > kXdataLimit) return refused(err::kXdataTooLarge);
@@ -359,7 +399,7 @@ Outcome modify(Drawing& d, GroupList&& list, XdataTail tail = {}) {
     // Stored names were upper case already, the given ones are put so above: the merge is the view.
     const fs::CodePage* view = e.view_form() == &fs::ansi_code_page() ? e.view_form() : nullptr;
     UndoCall step(d);
-    const Group* g8 = find_group(groups, 8);
+    const Group* g8 = find_group(now, 8);
     const std::string* on = g8 != nullptr ? g8->str() : nullptr;
     if (on == nullptr || on_layer == nullptr || *on != layer) {
         std::string name = on != nullptr ? *on : std::string();
@@ -367,15 +407,94 @@ Outcome modify(Drawing& d, GroupList&& list, XdataTail tail = {}) {
     }
     // Mostly only the extended data changes (an application's links): the groups stay as they
     // are, and the journal keeps no copy of them.
-    const bool same_groups = identical(stored, groups);
+    const bool same_groups = as_stored != nullptr || identical(stored, groups);
     if (packed)
-        d.replace_lists(e.id, same_groups ? nullptr : &groups, Bytes(merged_bytes.data(), merged_bytes.size()), view);
+        d.replace_lists(e.id, same_groups ? nullptr : &groups, merged_packed_bytes, view);
     else
         d.replace_lists(e.id, same_groups ? nullptr : &groups, std::move(merged), view);
     return RTNORM;
 }
 
+// Whether a node's value is the packed group's to the bit, as `identical` compares them read.
+bool node_is(const Drawing& d, const resbuf* rb, GroupKind kind, const GroupRef& g) {
+    auto same_real = [](double x, double y) { return std::bit_cast<std::uint64_t>(x) == std::bit_cast<std::uint64_t>(y); };
+    switch (kind) {
+    case GroupKind::String:
+        return g.kind == value_kind<std::string>() &&
+               g.bytes == (rb->resval.rstring != nullptr ? std::string_view(rb->resval.rstring) : std::string_view());
+    case GroupKind::Real: return g.kind == kRealKind && same_real(g.point[0], rb->resval.rreal);
+    case GroupKind::Point:
+        return g.kind == kPointKind && same_real(g.point[0], rb->resval.rpoint[0]) &&
+               same_real(g.point[1], rb->resval.rpoint[1]) &&
+               same_real(g.point[2], rb->restype == RTPOINT ? 0.0 : rb->resval.rpoint[2]);
+    case GroupKind::Int16: return g.kind == kInt16Kind && g.integer == rb->resval.rint;
+    case GroupKind::Int32: return g.kind == kInt32Kind && g.integer == rb->resval.rlong;
+    case GroupKind::Int64: return g.kind == value_kind<std::int64_t>() && g.integer == rb->resval.rlname[0];
+    case GroupKind::EName:
+        return g.kind == value_kind<EntRef>() && g.integer == static_cast<std::int64_t>(name_id(d, rb->resval.rlname));
+    case GroupKind::Binary: {
+        const std::size_t n = rb->resval.rbinary.buf != nullptr && rb->resval.rbinary.clen > 0
+                                  ? static_cast<std::size_t>(rb->resval.rbinary.clen)
+                                  : 0;
+        return g.kind == value_kind<Binary>() && g.bytes.size() == n &&
+               (n == 0 || std::memcmp(g.bytes.data(), rb->resval.rbinary.buf, n) == 0);
+    }
+    case GroupKind::None: return false;
+    }
+    return false;
+}
+
+// Whether every node after the -3 has a type of a known value, or none (resbuf_to_parts' rule).
+bool tail_types_known(const resbuf* rb) {
+    for (; rb != nullptr; rb = rb->rbnext)
+        if (resbuf_kind(rb->restype) == GroupKind::None && !resbuf_valueless(rb->restype)) return false;
+    return true;
+}
+
 }  // namespace
+
+std::optional<Outcome> modify_as_stored(Drawing& d, const resbuf* rb) {
+    // The entity the first -1 names, one of the drawing's, its groups packed.
+    const resbuf* at = rb;
+    for (; at != nullptr && at->restype != -3 && at->restype != -1; at = at->rbnext) {}
+    if (at == nullptr || at->restype != -1 || resbuf_kind(-1) != GroupKind::EName) return std::nullopt;
+    const Record* r = live_record(d, name_id(d, at->resval.rlname));
+    if (r == nullptr || r->erased || r->kind != RecordKind::Entity || !r->packed_state().groups) return std::nullopt;
+    const auto& e = static_cast<const Entity&>(*r);
+    const KindRow* row = kind_row(e.type);
+    if (row == nullptr || row->kind == Kind::Polyline || e.row().kind == Kind::Viewport) return std::nullopt;
+    // The nodes other than the identity's, one for one the stored groups (names upper case as
+    // stored), the first 0 naming the entity's type.
+    const Bytes packed = r->packed_groups();
+    const std::byte* g_at = packed.data();
+    const std::byte* const g_end = g_at + packed.size();
+    GroupRef g;
+    bool typed = false;
+    for (at = rb; at != nullptr && at->restype != -3; at = at->rbnext) {
+        const GroupKind kind = resbuf_kind(at->restype);
+        if (kind == GroupKind::None && !resbuf_valueless(at->restype)) return std::nullopt;
+        const int code = at->restype == RTDXF0 ? 0 : at->restype;
+        if (code == 0 && !typed) {
+            typed = true;
+            if (kind != GroupKind::String || at->resval.rstring == nullptr || !same_name(at->resval.rstring, e.type))
+                return std::nullopt;
+        }
+        if (identity_code(code)) continue;
+        if (g_at == g_end) return std::nullopt;
+        g_at = packed_scan::read(g_at, g_end, g);
+        if (g.code != code || !node_is(d, at, kind, g)) return std::nullopt;
+        if (kind == GroupKind::String && is_name_code(row, code) && !name_is_upper(g.bytes)) return std::nullopt;
+    }
+    if (g_at != g_end) return std::nullopt;
+    const bool xdata_given = at != nullptr;
+    const resbuf* xdata = xdata_given ? at->rbnext : nullptr;
+    if (!tail_types_known(xdata)) return std::nullopt;
+    // Stored as normalizing leaves them, the merge of the groups gives them back as they are.
+    GroupList& stored = unpacked_room();
+    const GroupList& read = e.groups_view(stored);
+    if (!merge_gives_given(read, read) || !groups_normalized(*row, read)) return std::nullopt;
+    return modify(d, GroupList(), XdataTail{true, xdata_given, xdata}, &e, &read);
+}
 
 Outcome modify_entity(Drawing& d, const GroupList& list) { return modify(d, GroupList(list)); }
 Outcome modify_entity(Drawing& d, GroupList&& list) { return modify(d, std::move(list)); }

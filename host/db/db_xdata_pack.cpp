@@ -78,20 +78,123 @@ bool XdataPack::named(const Drawing& d, const char* given, std::string& app) {
 }
 
 bool XdataPack::read(const Drawing& d, const resbuf* rb) {
-    used_ = 0;
-    count_ = 0;
-    counted_ = 0;
+    const void* cp = &fs::ansi_code_page();
+    // Under the same tables and letters, the applications named as before are registered as before.
+    std::size_t from = 0;
+    if (primed_ && primed_drawing_ == d.tag && primed_tables_ == d.table_changes() && primed_code_page_ == cp) {
+        from = patch(rb);
+        if (rb == nullptr && from == node_count_) return true;
+    }
+    // The rest read as any list is, after the nodes alike.
+    primed_ = read_from(d, rb, from);
+    if (primed_) {
+        primed_drawing_ = d.tag;
+        primed_tables_ = d.table_changes();
+        primed_code_page_ = cp;
+    }
+    return primed_;
+}
+
+std::size_t XdataPack::patch(const resbuf*& rb) {
+    std::byte* const base = bytes_.data();
+    std::size_t i = 0;
+    for (; rb != nullptr; rb = rb->rbnext, ++i) {
+        if (i == node_count_) return i;
+        const Node& n = nodes_[i];
+        if (rb->restype != n.code) return i;
+        std::byte* const v = base + n.at;
+        switch (n.kind) {
+        case NodeKind::App:
+            if (given_apps_[n.size] != (rb->resval.rstring != nullptr ? rb->resval.rstring : "")) return i;
+            break;
+        case NodeKind::Text: {
+            const char* text = rb->resval.rstring != nullptr ? rb->resval.rstring : "";
+            // The packed text holds no 0: the walk stops at the given one's end at the latest.
+            std::size_t k = 0;
+            while (k < n.size && std::to_integer<char>(v[k]) == text[k]) ++k;
+            if (k == n.size && text[k] == '\0') break;
+            // A brace other than it was changes the nesting; a text of another length, the sizes.
+            if (n.code == 1002 || k + std::strlen(text + k) != n.size) return i;
+            std::memcpy(v + k, text + k, n.size - k);
+            break;
+        }
+        case NodeKind::Binary: {
+            const std::size_t size = rb->resval.rbinary.buf != nullptr && rb->resval.rbinary.clen > 0
+                                         ? static_cast<std::size_t>(rb->resval.rbinary.clen)
+                                         : 0;
+            if (size != n.size) return i;
+            if (size != 0) std::memcpy(v, rb->resval.rbinary.buf, size);
+            break;
+        }
+        case NodeKind::Point: {
+            const ads_real* p = rb->resval.rpoint;
+            if (!std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2])) return i;
+            const bool flat = std::bit_cast<std::uint64_t>(p[2]) == 0;
+            if (flat != (n.size == 2 * sizeof(ads_real))) return i;
+            std::memcpy(v, p, n.size);
+            break;
+        }
+        case NodeKind::Real:
+            if (!std::isfinite(rb->resval.rreal)) return i;
+            std::memcpy(v, &rb->resval.rreal, sizeof(double));
+            break;
+        case NodeKind::Int16: {
+            const auto x = static_cast<std::int16_t>(rb->resval.rint);
+            std::memcpy(v, &x, sizeof x);
+            break;
+        }
+        case NodeKind::Int32: {
+            const auto x = static_cast<std::int32_t>(rb->resval.rlong);
+            std::memcpy(v, &x, sizeof x);
+            break;
+        }
+        }
+    }
+    return i;
+}
+
+bool XdataPack::read_from(const Drawing& d, const resbuf* rb, std::size_t from) {
     int depth = 0;
     Section* sec = nullptr;
+    if (from == 0) {
+        used_ = 0;
+        count_ = 0;
+        counted_ = 0;
+    } else {
+        const State& s = from < node_count_ ? nodes_[from].before : end_;
+        used_ = s.used;
+        count_ = s.sections;
+        counted_ = s.counted;
+        depth = s.depth;
+        sec = &sections_[count_ - 1];
+        sec->counted = s.section_counted;
+        sec->end = used_;
+    }
+    node_count_ = from;
+    State before;
+    auto state = [&] {
+        return State{static_cast<std::uint32_t>(used_), static_cast<std::uint32_t>(count_),
+                     static_cast<std::uint32_t>(counted_), static_cast<std::uint32_t>(sec != nullptr ? sec->counted : 0),
+                     depth};
+    };
+    auto note = [&](int code, NodeKind kind, std::size_t at, std::size_t size) {
+        if (node_count_ == nodes_.size()) nodes_.resize(node_count_ * 2 + 16);
+        nodes_[node_count_++] = {code, kind, static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(size), before};
+    };
     for (; rb != nullptr; rb = rb->rbnext) {
         const int code = rb->restype;
+        before = state();
         if (code == 1001) {
             // A new application: braces closed before it, and registered.
             if (depth != 0) return false;
             if (sec != nullptr) counted_ += sec->counted;
             if (count_ == sections_.size()) sections_.emplace_back();
             sec = &sections_[count_++];
-            if (!named(d, rb->resval.rstring != nullptr ? rb->resval.rstring : "", sec->app)) return false;
+            const char* given = rb->resval.rstring != nullptr ? rb->resval.rstring : "";
+            if (!named(d, given, sec->app)) return false;
+            if (given_apps_.size() < count_) given_apps_.resize(count_);
+            given_apps_[count_ - 1].assign(given);
+            note(code, NodeKind::App, 0, count_ - 1);
             // The first section's groups leave room before them for what leads the packed form
             // (the count, the name and the groups' size), written there once they are known.
             if (count_ == 1) {
@@ -117,8 +220,9 @@ bool XdataPack::read(const Drawing& d, const resbuf* rb) {
             } else {
                 counted += n + 1;
             }
-            at = put_head(room(3 + kLengthRoom + n), code, kText);
-            at = put_bytes(put_length(at, n), text, n);
+            at = put_length(put_head(room(3 + kLengthRoom + n), code, kText), n);
+            note(code, NodeKind::Text, static_cast<std::size_t>(at - bytes_.data()), n);
+            at = put_bytes(at, text, n);
             break;
         }
         case GroupKind::Binary: {
@@ -126,8 +230,9 @@ bool XdataPack::read(const Drawing& d, const resbuf* rb) {
                                       ? static_cast<std::size_t>(rb->resval.rbinary.clen)
                                       : 0;
             counted += n + 1;
-            at = put_head(room(3 + kLengthRoom + n), code, kBinary);
-            at = put_bytes(put_length(at, n), rb->resval.rbinary.buf, n);
+            at = put_length(put_head(room(3 + kLengthRoom + n), code, kBinary), n);
+            note(code, NodeKind::Binary, static_cast<std::size_t>(at - bytes_.data()), n);
+            at = put_bytes(at, rb->resval.rbinary.buf, n);
             break;
         }
         case GroupKind::Point: {
@@ -136,21 +241,28 @@ bool XdataPack::read(const Drawing& d, const resbuf* rb) {
             counted += 24;
             const bool flat = std::bit_cast<std::uint64_t>(p[2]) == 0;
             at = put_head(room(3 + 24), code, flat ? packed_scan::kFlatPoint : kPoint);
+            note(code, NodeKind::Point, static_cast<std::size_t>(at - bytes_.data()), (flat ? 2 : 3) * sizeof(ads_real));
             at = put_bytes(at, p, (flat ? 2 : 3) * sizeof(ads_real));
             break;
         }
         case GroupKind::Real:
             if (!std::isfinite(rb->resval.rreal)) return false;
             counted += 8;
-            at = put(put_head(room(3 + 8), code, kReal), rb->resval.rreal);
+            at = put_head(room(3 + 8), code, kReal);
+            note(code, NodeKind::Real, static_cast<std::size_t>(at - bytes_.data()), 8);
+            at = put(at, rb->resval.rreal);
             break;
         case GroupKind::Int16:
             counted += 2;
-            at = put(put_head(room(3 + 2), code, kInt16), static_cast<std::int16_t>(rb->resval.rint));
+            at = put_head(room(3 + 2), code, kInt16);
+            note(code, NodeKind::Int16, static_cast<std::size_t>(at - bytes_.data()), 2);
+            at = put(at, static_cast<std::int16_t>(rb->resval.rint));
             break;
         case GroupKind::Int32:
             counted += 4;
-            at = put(put_head(room(3 + 4), code, kInt32), static_cast<std::int32_t>(rb->resval.rlong));
+            at = put_head(room(3 + 4), code, kInt32);
+            note(code, NodeKind::Int32, static_cast<std::size_t>(at - bytes_.data()), 4);
+            at = put(at, static_cast<std::int32_t>(rb->resval.rlong));
             break;
         default: return false;  // a code of no value; none of extended data holds another kind
         }
@@ -158,6 +270,7 @@ bool XdataPack::read(const Drawing& d, const resbuf* rb) {
         sec->counted += counted;
         sec->end = used_;
     }
+    end_ = state();
     if (depth != 0) return false;
     if (sec != nullptr) counted_ += sec->counted;
     if (counted_ > kXdataLimit) return false;

@@ -59,12 +59,44 @@ private:
     void grow(std::size_t n);
     // Whether the application is registered, its name put upper case in `app`.
     bool named(const Drawing& d, const char* given, std::string& app);
+    // Reads the nodes from rb on as the `from`th on, the bytes and sections of the ones before
+    // as the last list left them (from 0: the whole list).
+    bool read_from(const Drawing& d, const resbuf* rb, std::size_t from);
+    // The last list's bytes made this one's by values given anew in their places, as far as the
+    // nodes have the codes of the last list's and each value keeps its size (and a brace and an
+    // application stay as they were): how many nodes were so, rb moved to the first other one.
+    std::size_t patch(const resbuf*& rb);
 
     std::vector<std::byte> bytes_;  // the first used_ are this list's
     std::size_t used_ = 0;
     std::vector<Section> sections_;  // the first count_ are this list's (their room is kept)
     std::size_t count_ = 0;
     std::size_t counted_ = 0;
+    // Each node of the last list read whole, and where its value stands in the bytes (for an
+    // application, the section's number), for the next list, which mostly differs in values.
+    enum class NodeKind : unsigned char { App, Text, Binary, Point, Real, Int16, Int32 };
+    // Where a read stands before a node: the bytes used, the sections begun, the count of those
+    // closed, the open one's count and the braces open.
+    struct State {
+        std::uint32_t used = 0, sections = 0, counted = 0, section_counted = 0;
+        int depth = 0;
+    };
+    struct Node {
+        int code = 0;
+        NodeKind kind = NodeKind::App;
+        std::uint32_t at = 0;    // the value's first byte
+        std::uint32_t size = 0;  // its bytes (a flat point's two numbers, 16)
+        State before;
+    };
+    std::vector<Node> nodes_;  // the first node_count_ are the last list's
+    std::size_t node_count_ = 0;
+    State end_;  // after the last list's last node
+    std::vector<std::string> given_apps_;  // each section's application as given
+    // What the last list was read under (none when it was not taken).
+    bool primed_ = false;
+    std::int64_t primed_drawing_ = 0;
+    std::uint64_t primed_tables_ = 0;
+    const void* primed_code_page_ = nullptr;
     // The application named last, as given, and what it was found to be: a program names the
     // same one in list after list.
     struct Known {

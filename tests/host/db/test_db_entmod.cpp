@@ -3,8 +3,12 @@
 #include "host/db/db_xdata.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <optional>
+#include <string_view>
+#include <tuple>
+#include <vector>
 
 using namespace planx::db;
 using namespace planx::db::testing;
@@ -33,6 +37,26 @@ TEST_F(DbTest, EntmodRefusals) {
     Name free_line = line(kP, kQ);
     Name erased = line();
     ASSERT_EQ(ads_entdel(erased.data()), RTNORM);
+    // Stored with a linetype since gone: its own list given back is refused for it.
+    Name gone_linetype = line(kP, kQ);
+    {
+        Record* r = d().edit(id_of(gone_linetype));
+        GroupList& g = r->groups();
+        g.insert(std::find_if(g.begin(), g.end(), [](const Group& x) { return x.code == 8; }) + 1, {6, str("GONE")});
+        d().keep_packed(*r);
+    }
+    // The entities' own lists, as entget lists them, with extended data after them.
+    auto own = [&](const Name& n, GroupList xdata) {
+        GroupList list = *get(n);
+        list.push_back({-3, {}});
+        list.insert(list.end(), xdata.begin(), xdata.end());
+        return list;
+    };
+    const GroupList fine_xdata = {{1001, str("ACAD")}, {1000, str("x")}};
+    const GroupList own_locked = own(n, fine_xdata), own_free_nan = own(free_line, {{1001, str("ACAD")}, {1040, std::numeric_limits<double>::quiet_NaN()}}),
+                    own_free_unregistered = own(free_line, {{1001, str("NOT_REGISTERED")}, {1000, str("x")}}),
+                    own_free_braces = own(free_line, {{1001, str("ACAD")}, {1002, str("}")}}),
+                    own_gone = own(gone_linetype, fine_xdata);
     lock_layer("LOCKED");
     const struct {
         const char* what;
@@ -59,6 +83,11 @@ TEST_F(DbTest, EntmodRefusals) {
         {"locked layer and extended data", {{-1, EntRef{id_of(n)}}, {-3, {}}, {1001, str("ACAD")},
                                             {1040, std::numeric_limits<double>::quiet_NaN()}}, 35},
         {"name among the extended data only", {{10, kQ}, {-3, {}}, {-1, EntRef{id_of(free_line)}}}, 2},
+        {"its own list on a locked layer", own_locked, 35},
+        {"its own list, a NaN in extended data", own_free_nan, 22},
+        {"its own list, an application not registered", own_free_unregistered, 50},
+        {"its own list, a brace closed first", own_free_braces, 49},
+        {"its own list, a linetype stored since gone", own_gone, 26},
     };
     for (const auto& c : cases) {
         planx::host::set_errno(0);
@@ -221,8 +250,10 @@ TEST_F(DbTest, EntmodOfTheEntitysOwnListStoresWhatAnyOrderStores) {
          std::nullopt},
     };
     ensure_layer(d(), "WALLS");
+    // Their lists decoded, or packed again (where the own list takes the buffers' route).
+    for (bool packed : {false, true})
     for (const auto& r : rows) {
-        SCOPED_TRACE(r.what);
+        SCOPED_TRACE(std::string(r.what) + (packed ? ", packed" : ""));
         // Two alike: one given its own list, one the list reordered.
         std::array<ObjId, 2> ids{};
         for (ObjId& id : ids) {
@@ -231,12 +262,13 @@ TEST_F(DbTest, EntmodOfTheEntitysOwnListStoresWhatAnyOrderStores) {
             Record* stored = d().edit(id);
             if (r.stored) stored->groups() = *r.stored;
             stored->xdata() = {{"APPA", {{1000, str("a")}}}, {"APPB", {{1000, str("b")}}}};
+            if (packed) d().keep_packed(*stored);
         }
         const Entity& a = *d().entity(ids[0]);
         const Entity& b = *d().entity(ids[1]);
         const GroupList seen = stable(*getx(name_of(a.id), {}));
-        const GroupList groups_before = a.groups();
-        const Xdata xdata_before = a.xdata();
+        const GroupList groups_before = b.groups();  // b read, a kept as it was stored
+        const Xdata xdata_before = b.xdata();
 
         ASSERT_EQ(mod(own_list_changed(*getx(name_of(a.id), {"APPA"}), false)), RTNORM);
         ASSERT_EQ(mod(own_list_changed(*getx(name_of(b.id), {"APPA"}), true)), RTNORM);
@@ -281,6 +313,9 @@ TEST_F(DbTest, EntmodReplacesExtendedDataAsTheMergeDoes) {
         {"a bare name removes", {a, b}, {{1001, str("APPA")}}},
         {"removed and added", {a, b}, {{1001, str("APPB")}, {1001, str("APPC")}, {1000, str("c")}}},
         {"spelled otherwise where stored", {{"AppA", {{1000, str("a")}}}, b}, {{1001, str("APPA")}, {1000, str("x")}}},
+        {"spelled otherwise, alone", {{"AppA", {{1000, str("a")}}}}, {{1001, str("APPA")}, {1000, str("x")}}},
+        {"the same applications in another order", {a, b}, {{1001, str("APPB")}, {1000, str("y")}, {1001, str("APPA")}, {1000, str("x")}}},
+        {"the same applications", {a, b}, {{1001, str("APPA")}, {1000, str("x")}, {1001, str("APPB")}, {1000, str("y")}}},
         {"given twice", {a, b}, {{1001, str("APPA")}, {1000, str("x")}, {1001, str("APPA")}, {1000, str("y")}}},
         {"given twice, removed first", {a}, {{1001, str("APPA")}, {1001, str("APPA")}, {1000, str("y")}}},
         {"stored twice", {a, {"APPA", {{1000, str("a2")}}}, b}, {{1001, str("APPA")}, {1000, str("x")}}},
@@ -291,9 +326,17 @@ TEST_F(DbTest, EntmodReplacesExtendedDataAsTheMergeDoes) {
         Bytes b = d().record(id_of(n))->packed_xdata();
         return std::vector<std::byte>(b.begin(), b.end());
     };
+    auto group_bytes = [&](const Name& n) {
+        const Record* r = d().record(id_of(n));
+        Bytes b = r->packed_groups();
+        return std::pair(r->packed_state().groups, std::vector<std::byte>(b.begin(), b.end()));
+    };
+    // Given alone, or after the entity's own groups as entget lists them (their route is the
+    // buffers', the groups not read again, when they are the stored ones).
+    for (bool own : {false, true})
     for (bool packed : {false, true})
         for (const auto& r : rows) {
-            SCOPED_TRACE(std::string(r.what) + (packed ? ", packed" : ", decoded"));
+            SCOPED_TRACE(std::string(r.what) + (packed ? ", packed" : ", decoded") + (own ? ", own groups" : ""));
             // The program's buffers go to ads_entmod (packed from them when they can be); the
             // twin gets the same groups through the route of group lists.
             Name n = line(kP, kQ), twin = line(kP, kQ);
@@ -308,13 +351,16 @@ TEST_F(DbTest, EntmodReplacesExtendedDataAsTheMergeDoes) {
             ASSERT_EQ(parse_xdata(d(), r.given, given), 0);
             merge_xdata(expected, given);
             auto list_for = [&](const Name& each) {
-                GroupList list = {{-1, EntRef{id_of(each)}}, {-3, {}}};
+                GroupList list = {{-1, EntRef{id_of(each)}}};
+                if (own) list = *get(each);
+                list.push_back({-3, {}});
                 list.insert(list.end(), r.given.begin(), r.given.end());
                 return list;
             };
             ASSERT_EQ(mod(list_for(n)), RTNORM);
             ASSERT_EQ(modify_entity(d(), list_for(twin)).status, RTNORM);
             EXPECT_EQ(bytes(n), bytes(twin));
+            EXPECT_EQ(group_bytes(n), group_bytes(twin));
             EXPECT_EQ(d().entity(id_of(n))->xdata(), expected);
             EXPECT_EQ(d().entity(id_of(twin))->xdata(), expected);
             ASSERT_FALSE(d().journal().steps(2).empty());
@@ -357,5 +403,86 @@ TEST_F(DbTest, EntmodOfAListInStoredFormKeepsWhatItLeavesOut) {
         list.insert(list.end(), r.given.begin(), r.given.end());
         ASSERT_EQ(mod(list), RTNORM);
         EXPECT_EQ(d().entity(id_of(n))->groups(), r.expected);
+    }
+}
+
+// A list of the stored groups as they are, with new extended data, stores what the route of group
+// lists stores, byte for byte, whether the stored groups are as normalizing leaves them or not;
+// undo puts both back.
+TEST_F(DbTest, EntmodOfTheStoredGroupsAsTheyAreStoresAsTheGroupsRoute) {
+    regapp("APPA");
+    struct row {
+        const char* what;
+        GroupList stored;  // packed
+        GroupList given;   // before the -3
+        int answer;
+        const char* type = "LINE";
+        int cut = -1;  // given: the stored groups but their last `cut` (none: as above)
+    };
+    const GroupList made = {{8, str("0")}, {10, kP}, {11, kQ}, {210, kZ}};
+    const row rows[] = {
+        {"as made", made, made, RTNORM},
+        {"names in lower case", {{8, str("walls")}, {6, str("continuous")}, {10, kP}, {11, kQ}, {210, kZ}},
+         {{8, str("walls")}, {6, str("continuous")}, {10, kP}, {11, kQ}, {210, kZ}}, RTNORM},
+        {"out of order", {{11, kQ}, {8, str("0")}, {10, kP}, {210, kZ}}, {{11, kQ}, {8, str("0")}, {10, kP}, {210, kZ}}, RTNORM},
+        {"without its extrusion", {{8, str("0")}, {10, kP}, {11, kQ}}, {{8, str("0")}, {10, kP}, {11, kQ}}, RTNORM},
+        {"a default stored", {{8, str("0")}, {62, S{256}}, {10, kP}, {11, kQ}, {210, kZ}},
+         {{8, str("0")}, {62, S{256}}, {10, kP}, {11, kQ}, {210, kZ}}, RTNORM},
+        {"one group fewer given", made, {{8, str("0")}, {10, kP}, {11, kQ}}, RTNORM},
+        {"one group more given", made, {{8, str("0")}, {10, kP}, {11, kQ}, {210, kZ}, {39, 2.0}}, RTNORM},
+        {"a zero of another sign", {{8, str("0")}, {10, Point3{1, 2, -0.0}}, {11, kQ}, {210, kZ}}, made, RTNORM},
+        {"a colour of no number stored", {{8, str("0")}, {62, S{300}}, {10, kP}, {11, kQ}, {210, kZ}},
+         {{8, str("0")}, {62, S{300}}, {10, kP}, {11, kQ}, {210, kZ}}, RTERROR},
+        // Stored as made, given as stored less the last `cut` groups.
+        {"repeated points as stored", {}, {}, RTNORM, "SPLINE", 0},
+        {"the last of repeated points left out", {}, {}, RTNORM, "SPLINE", 1},
+    };
+    auto bytes = [&](ObjId id) {
+        const Record* r = d().record(id);
+        Bytes g = r->packed_groups(), x = r->packed_xdata();
+        return std::tuple(r->packed_state().groups, std::vector<std::byte>(g.begin(), g.end()),
+                          std::vector<std::byte>(x.begin(), x.end()));
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        std::array<ObjId, 2> ids{};
+        GroupList given = r.given;
+        for (ObjId& id : ids) {
+            if (std::string_view(r.type) == "LINE") {
+                id = id_of(line(kP, kQ));
+            } else {
+                ASSERT_EQ(make({{0, str(r.type)}, {70, S{8}}, {71, S{3}}, {10, kP}, {10, kQ}, {10, kZ}}), RTNORM);
+                id = id_of(last());
+            }
+            Record* stored = d().edit(id);
+            if (r.cut < 0) stored->groups() = r.stored;
+            if (r.cut >= 0) given = {stored->groups().begin(), stored->groups().end() - r.cut};
+            stored->xdata() = {{"APPA", {{1000, str("a")}}}};
+            d().keep_packed(*stored);
+            ASSERT_TRUE(d().record(id)->packed_state().groups);
+        }
+        const auto before = bytes(ids[1]);
+        auto list_for = [&](ObjId id) {
+            GroupList list = {{-1, EntRef{id}}, {0, str(r.type)}};
+            list.insert(list.end(), given.begin(), given.end());
+            list.push_back({-3, {}});
+            list.push_back({1001, str("APPA")});
+            list.push_back({1000, str("b")});
+            return list;
+        };
+        planx::host::set_errno(0);
+        EXPECT_EQ(mod(list_for(ids[0])), r.answer);
+        const int err = get_errno();
+        planx::host::set_errno(0);
+        const Outcome o = modify_entity(d(), list_for(ids[1]));
+        EXPECT_EQ(o.status, r.answer);
+        if (o.status == RTERROR) {
+            EXPECT_EQ(err, o.error);
+        }
+        EXPECT_EQ(bytes(ids[0]), bytes(ids[1]));
+        if (r.answer != RTNORM) continue;
+        ASSERT_FALSE(d().journal().steps(2).empty());
+        EXPECT_EQ(bytes(ids[0]), before) << "undone";
+        EXPECT_EQ(bytes(ids[1]), before) << "undone";
     }
 }

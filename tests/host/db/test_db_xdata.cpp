@@ -45,6 +45,14 @@ GroupList walls_line(Point3 a, Point3 b, const char* layer, S color) {
             {1070, S{1}}, {1000, str("WALL")}, {1005, str("1F")}, {1070, S{3}}};
 }
 
+// The same line, its extended data given.
+GroupList walls_line_x(GroupList xdata) {
+    GroupList g = walls_line(kP, kQ, "WALLS", S{256});
+    g.erase(std::find_if(g.begin(), g.end(), [](const Group& x) { return x.code == -3; }) + 1, g.end());
+    g.insert(g.end(), xdata.begin(), xdata.end());
+    return g;
+}
+
 GroupList line_with(GroupList xdata) {
     GroupList g = {{0, str("LINE")}, {10, kP}, {11, kQ}, {-3, std::monostate{}}};
     g.insert(g.end(), xdata.begin(), xdata.end());
@@ -478,6 +486,8 @@ TEST_F(DbXdata, ExtendedDataPackedFromBuffersAsFromGroups) {
         x.emplace_back(1000, std::string(248, 'y'));  // one byte over
         return x;
     }();
+    GroupList limit_at = limit_full;
+    std::get<std::string>(limit_at.back().value).pop_back();  // at the limit
     const double inf = std::numeric_limits<double>::infinity();
     const struct {
         const char* what;
@@ -583,6 +593,57 @@ TEST_F(DbXdata, ExtendedDataPackedFromBuffersAsFromGroups) {
           walls_line(kQ, Point3{1, 2, 3}, "WALLS_OF_A_LONGER_NAME", S{8}), walls_line(kP, kO, "WALLS", S{9}),
           walls_line(kP, kQ, "WALLS", S{257}), walls_line(kP, Point3{std::nan(""), 0, 0}, "WALLS", S{256}),
           walls_line(kP, kQ, "a*b", S{256}), walls_line(kP, kQ, "WALLS", S{-1})}},
+        {"lines of one list, their extended data changed", 16,
+         {walls_line_x({{1001, str("APP_A")}, {1070, S{1}}, {1000, str("WALL")}, {1005, str("1F")}, {1070, S{3}}}),
+          walls_line_x({{1001, str("APP_A")}, {1070, S{1}}, {1000, str("WALL")}, {1005, str("2A")}, {1070, S{4}}}),
+          walls_line_x({{1001, str("APP_A")}, {1070, S{1}}, {1000, str("WALL")}, {1005, str("2AB")}, {1070, S{4}}}),
+          walls_line_x({{1001, str("APP_A")}, {1070, S{1}}, {1000, str("WALX")}, {1005, str("2A")}, {1070, S{4}}}),
+          walls_line_x({{1001, str("APP_A")}, {1070, S{1}}, {1000, str("")}, {1005, str("2A")}, {1070, S{4}}}),
+          walls_line_x({{1001, str("app_a")}, {1070, S{1}}, {1000, str("")}, {1005, str("2A")}, {1070, S{4}}}),
+          walls_line_x({{1001, str("APP_B")}, {1070, S{1}}, {1000, str("")}, {1005, str("2A")}, {1070, S{4}}}),
+          walls_line_x({{1001, str("APP_Z")}, {1070, S{1}}, {1000, str("")}, {1005, str("2A")}, {1070, S{4}}}),
+          walls_line_x({{1001, str("APP_A")}, {1002, str("{")}, {1005, str("1F")}, {1002, str("}")}, {1040, 1.5},
+                        {1010, kP}, {1004, Binary{1, 2}}, {1071, std::int32_t{7}}, {1001, str("APP_B")}, {1070, S{2}}}),
+          walls_line_x({{1001, str("APP_A")}, {1002, str("{")}, {1005, str("2A")}, {1002, str("}")}, {1040, -0.0},
+                        {1010, Point3{1, 2, -0.0}}, {1004, Binary{3, 4}}, {1071, std::int32_t{-7}}, {1001, str("APP_B")},
+                        {1070, S{-2}}}),
+          walls_line_x({{1001, str("APP_A")}, {1002, str("{")}, {1005, str("2A")}, {1002, str("}")}, {1040, 2.0},
+                        {1010, Point3{1, 2, 3}}, {1004, Binary{3, 4}}, {1071, std::int32_t{-7}}, {1001, str("APP_B")},
+                        {1070, S{-2}}}),
+          walls_line_x({{1001, str("APP_A")}, {1002, str("{")}, {1005, str("2A")}, {1002, str("}")}, {1040, 2.0},
+                        {1010, Point3{1, 2, 0}}, {1004, Binary{3, 4, 5}}, {1071, std::int32_t{-7}}, {1001, str("APP_B")},
+                        {1070, S{-2}}}),
+          walls_line_x({{1001, str("APP_A")}, {1002, str("{")}, {1005, str("2A")}, {1002, str("}")}, {1040, 2.0},
+                        {1010, Point3{1, 2, 0}}, {1004, Binary{}}, {1071, std::int32_t{-7}}, {1001, str("APP_B")},
+                        {1070, S{-2}}}),
+          walls_line_x({{1001, str("APP_A")}, {1002, str("}")}, {1005, str("2A")}, {1002, str("{")}, {1040, 2.0},
+                        {1010, Point3{1, 2, 0}}, {1004, Binary{}}, {1071, std::int32_t{-7}}, {1001, str("APP_B")},
+                        {1070, S{-2}}}),
+          walls_line_x({{1001, str("APP_A")}, {1002, str("{")}, {1005, str("2A")}, {1002, str("}")}, {1040, 2.0},
+                        {1010, Point3{1, 2, 0}}, {1004, Binary{}}, {1071, std::int32_t{-7}}, {1001, str("APP_B")},
+                        {1070, S{-2}}}),
+          walls_line_x({{1001, str("APP_A")}, {1002, str("{")}, {1005, str("2A")}, {1002, str("x")}, {1040, 2.0},
+                        {1010, Point3{1, 2, 0}}, {1004, Binary{}}, {1071, std::int32_t{-7}}, {1001, str("APP_B")},
+                        {1070, S{-2}}}),
+          walls_line_x({{1001, str("APP_A")}, {1002, str("{")}, {1005, str("2A")}, {1002, str("}")}, {1040, inf},
+                        {1010, Point3{1, 2, 0}}, {1004, Binary{}}, {1071, std::int32_t{-7}}, {1001, str("APP_B")},
+                        {1070, S{-2}}}),
+          walls_line_x({{1001, str("APP_A")}, {1002, str("{")}, {1005, str("2A")}, {1002, str("}")}, {1040, 2.0},
+                        {1010, Point3{1, std::nan(""), 0}}, {1004, Binary{}}, {1071, std::int32_t{-7}},
+                        {1001, str("APP_B")}, {1070, S{-2}}}),
+          walls_line_x({{1001, str("APP_A")}, {1002, str("{")}, {1005, str("2A")}, {1002, str("}")}, {1040, 2.0},
+                        {1010, Point3{1, 2, 0}}, {1004, Binary{}}, {1071, std::int32_t{-7}}, {1001, str("APP_A")},
+                        {1070, S{-2}}}),
+          walls_line_x({{1001, str("APP_A")}, {1002, str("{")}, {1005, str("2A")}, {1002, str("}")}, {1040, 2.0},
+                        {1010, Point3{1, 2, 0}}, {1004, Binary{}}, {1071, std::int32_t{-7}}, {1001, str("APP_C")},
+                        {1070, S{-2}}}),
+          walls_line_x({{1001, str("APP_A")}, {1002, str("{")}, {1005, str("2A")}, {1002, str("}")}, {1040, 2.0},
+                        {1010, Point3{1, 2, 0}}, {1004, Binary{}}, {1071, std::int32_t{-7}}, {1001, str("APP_C")},
+                        {1070, S{-2}}, {1000, str("one more")}}),
+          walls_line_x({{1001, str("APP_A")}, {1002, str("{")}, {1005, str("2A")}, {1002, str("}")}, {1040, 2.0},
+                        {1010, Point3{1, 2, 0}}, {1004, Binary{}}, {1071, std::int32_t{-7}}, {1001, str("APP_C")}})}},
+        {"lists at the limit, then over it", 2,
+         {with(line, limit_at), with(line, limit_full), with(line, limit_at)}},
         {"circles of one list", 3,
          {{{0, str("CIRCLE")}, {10, kP}, {40, 2.0}, {39, 0.0}}, {{0, str("CIRCLE")}, {10, kQ}, {40, 3.0}, {39, 1.5}},
           {{0, str("CIRCLE")}, {10, kQ}, {40, 0.0}, {39, 1.5}}, {{0, str("CIRCLE")}, {10, kQ}, {40, -1.0}, {39, -0.0}},
