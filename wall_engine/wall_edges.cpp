@@ -674,11 +674,12 @@ int edges_walk(cline_draw_state& st, const wall_line& w, const cline& c, int sid
         return std::fabs(a[0] - b[0]) <= point_tol && std::fabs(a[1] - b[1]) <= point_tol;
     };
     const std::size_t count = list.size();
+    const edge_point* const events = list.data();
     for (std::size_t i = 0; i < count;) {
         std::size_t next = i;
-        const ads_real* at = list[i].point;
-        while (next < count && same_station(list[next].point, at)) {
-            const edge_point& e = list[next];
+        const ads_real* at = events[i].point;
+        while (next < count && same_station(events[next].point, at)) {
+            const edge_point& e = events[next];
             if (e.ends == 1) {
                 edge_point_remove(open, e);
             } else {
