@@ -192,28 +192,16 @@ int pouche_made() {
     return 1;
 }
 
-// Emptied edge lists with their room, for the next walls' states.
-std::vector<edge_points>& spare_lists() {
-    static std::vector<edge_points> spares = [] {
-        std::vector<edge_points> v;
-        v.reserve(8);  // give_back never grows it, so it cannot throw
-        return v;
-    }();
-    return spares;
-}
+// The emptied edge lists of the state that ended last, with their room, for the next wall's
+// state (a state made while they are in use, from a host call below, makes lists of its own).
+struct spare_set {
+    edge_points left, right, cut_left, cut_right, merge_room;
+    bool held = false;
+};
 
-void take_spare(edge_points& list) {
-    auto& spares = spare_lists();
-    if (spares.empty()) return;
-    list.swap(spares.back());
-    spares.pop_back();
-}
-
-void give_back(edge_points& list) {
-    auto& spares = spare_lists();
-    if (list.capacity() == 0 || spares.size() >= spares.capacity()) return;
-    list.clear();
-    spares.push_back(std::move(list));
+spare_set& spares() {
+    static spare_set set;
+    return set;
 }
 
 // Working lists kept from one call to the next with their room. A call made while they are in
@@ -250,19 +238,26 @@ struct walk_lists {
 }  // namespace
 
 cline_draw_state::cline_draw_state() {
-    take_spare(left);
-    take_spare(right);
-    take_spare(cut_left);
-    take_spare(cut_right);
-    take_spare(merge_room);
+    spare_set& s = spares();
+    if (!s.held) return;
+    left.swap(s.left);
+    right.swap(s.right);
+    cut_left.swap(s.cut_left);
+    cut_right.swap(s.cut_right);
+    merge_room.swap(s.merge_room);
+    s.held = false;
 }
 
 cline_draw_state::~cline_draw_state() {
-    give_back(left);
-    give_back(right);
-    give_back(cut_left);
-    give_back(cut_right);
-    give_back(merge_room);
+    spare_set& s = spares();
+    if (s.held) return;
+    for (edge_points* list : {&left, &right, &cut_left, &cut_right, &merge_room}) list->clear();
+    left.swap(s.left);
+    right.swap(s.right);
+    cut_left.swap(s.cut_left);
+    cut_right.swap(s.cut_right);
+    merge_room.swap(s.merge_room);
+    s.held = true;
 }
 
 namespace {

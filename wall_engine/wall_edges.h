@@ -39,8 +39,8 @@ struct cut_memo {
     int next_direction = 0;
 };
 
-// The state of the component being drawn. Its edge lists come from a few kept spare lists and go
-// back to them, so that walls drawn one after another do not allocate them again.
+// The state of the component being drawn. Its edge lists come from the lists the state before
+// left and go back for the next, so that walls drawn one after another do not allocate them again.
 struct cline_draw_state {
     ads_name baseline = {0, 0};
     std::string handle;
