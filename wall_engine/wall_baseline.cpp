@@ -71,7 +71,10 @@ void wall_baseline_decode_style(wall_baseline& b) {
     b.has_end_height = xtag_get_real(x, WALL_TAG_END_HT, &b.end_height, 0);
 }
 
-void wall_baseline_decode(wall_baseline& b) {
+namespace {
+
+// The fields but the coordinate system and the list; the list's tag item (null when missing).
+resbuf* decode_fields(wall_baseline& b) {
     resbuf* x = b.line.r.xdata;
     // The tags found in one walk of the data, each read as its getter reads it.
     enum { kind, style, start_height, end_height, layer, own, generated, count };
@@ -86,8 +89,22 @@ void wall_baseline_decode(wall_baseline& b) {
     b.has_end_height = xtag_get_real_at(at[end_height], WALL_TAG_END_HT, &b.end_height, 0);
     b.has_layer = xtag_get_string_at(at[layer], WALL_TAG_LAYER, b.layer, 0);
     if (!xtag_get_handle_at(at[own], WALL_TAG_BASELINE, b.handle, 0)) b.handle.clear();
-    b.has_ucs = wall_ucs_read(x, b.ucs);
-    generated_handles_read_at(at[generated], b.generated);
+    return at[generated];
+}
+
+}  // namespace
+
+void wall_baseline_decode(wall_baseline& b) {
+    resbuf* generated = decode_fields(b);
+    b.has_ucs = wall_ucs_read(b.line.r.xdata, b.ucs);
+    generated_handles_read_at(generated, b.generated);
+}
+
+bool wall_baseline_decode_brief(wall_baseline& b) {
+    const resbuf* tag = decode_fields(b);
+    // Whether generated_handles_read_at would read a handle.
+    const resbuf* first = tag && xcur_is_open(tag->rbnext) ? tag->rbnext->rbnext : nullptr;
+    return first && first->restype == 1005;
 }
 
 void wall_baseline_put(wall_baseline& b) {

@@ -38,6 +38,9 @@ int wall_baseline_read(const ads_name e, wall_baseline& b, int coord_mode);
 int wall_baseline_read_data(const ads_name e, wall_baseline& b);
 // The record's fields from the baseline data its LINE record holds.
 void wall_baseline_decode(wall_baseline& b);
+// The same but for the coordinate system (has_ucs, ucs) and the 13001 list (generated), both
+// left: whether the list names any entity, given.
+bool wall_baseline_decode_brief(wall_baseline& b);
 // Of those only the style (10001) and the heights (13003, 13004).
 void wall_baseline_decode_style(wall_baseline& b);
 // The record's fields written into its chain: 12000, 10001 (lower-cased), 13003 and 13004 (0

@@ -52,8 +52,10 @@ int take_up(const ads_name e, wall_line& w) {
         record = std::make_unique<wall_baseline>();
     }
     wall_baseline& b = *record;
-    if (kept) wall_baseline_decode(b);
+    // Of a kept record only what is used here is decoded.
+    bool lists_any = kept && wall_baseline_decode_brief(b);
     const bool read_ok = kept || wall_baseline_read(e, b, wall_read_mode());
+    if (!kept) lists_any = !b.generated.empty();
     if (!read_ok || wall_baseline_plan_length(b.line.r) < settings().fuzzpt_tol) {
         show_alert(build_failed);
         return 0;
@@ -88,8 +90,8 @@ int take_up(const ads_name e, wall_line& w) {
     // A baseline drawn before that lists nothing lost its list: the wall entities naming it are
     // listed again (one made by this run has drawn nothing before it).
     const bool relisted =
-        !is_new && b.generated.empty() && !wall_baseline_made_here(e) && baseline_relist_lost(e, w.handle) > 0;
-    w.lists_nothing = s.regenerating && b.generated.empty() && !relisted;
+        !is_new && !lists_any && !wall_baseline_made_here(e) && baseline_relist_lost(e, w.handle) > 0;
+    w.lists_nothing = s.regenerating && !lists_any && !relisted;
     // A baseline complete and recorded already is not written again; one that only lacks its own
     // handle gets it with the handles of its drawing, one write in place of two.
     if (!is_new && !raise && b.handle == w.handle) return 1;

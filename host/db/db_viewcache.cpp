@@ -97,8 +97,10 @@ const GroupList* kept_entity_view(const Drawing& d, const Entity& e, bool keep_f
 }
 
 void keep_entity_view(const Drawing& d, const Entity& e) {
-    GroupList scratch;
-    if (stored_entity_view(d, e, scratch).groups == nullptr) kept_entity_view(d, e, true);
+    // Stored in the view's form: its groups are read as they are (asking stored_entity_view would
+    // decode a packed record only to learn so).
+    if (e.view_form() == &fs::ansi_code_page()) return;
+    kept_entity_view(d, e, true);
 }
 
 }  // namespace planx::db

@@ -198,8 +198,10 @@ bool FilterNode::eval(const FilterView& view, const db::Entity& e) const {
                 bool found = false;
             } look{apps[k], literal_apps[k]};
             auto test = [&look](std::string_view app) {
+                // (names of other lengths are other names, without a call)
                 look.found = look.found ||
-                             (look.literal ? db::same_name(app, look.pattern) : geom::geom_wcmatch(db::upper(app), look.pattern));
+                             (look.literal ? app.size() == look.pattern.size() && db::same_name(app, look.pattern)
+                                           : geom::geom_wcmatch(db::upper(app), look.pattern));
             };
             // Read in place when packed, as each_xdata_app reads them, without a call through a function.
             if (e.packed_state().xdata) {
@@ -466,6 +468,16 @@ bool Filter::matches_listed(const db::Drawing& d, const db::Entity& e) const {
     if (!root_) return true;
     db::GroupList scratch;
     return root_->eval({&filter_groups(d, e, scratch), nullptr, db::kind_row(e.type)}, e);
+}
+
+bool Filter::kind_may_pass(std::string_view type) const {
+    for (const FilterNode* n : early_) {
+        if (n->kind != FilterNode::Test || n->want.code != 0) continue;
+        // (as passes_early tests the kind)
+        const auto* want = std::get_if<std::string>(&n->want.value);
+        if (want != nullptr && !test_text(*n, *want, type)) return false;
+    }
+    return true;
 }
 
 bool Filter::matches(const db::Drawing& d, const db::Entity& e) const {

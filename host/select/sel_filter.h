@@ -29,6 +29,9 @@ public:
     int compile(const db::Drawing& d, const resbuf* list);
 
     bool matches(const db::Drawing& d, const db::Entity& e) const;
+    // False when the filter's tests of the kind turn away every entity of this type (whatever
+    // else it has), so that a caller looking at many entities of one type may ask once.
+    bool kind_may_pass(std::string_view type) const;
     // The same answer read from a list of the entity's whole view every time (what `matches` reads
     // in place where it can): for the cross-checks.
     bool matches_listed(const db::Drawing& d, const db::Entity& e) const;

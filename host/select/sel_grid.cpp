@@ -246,6 +246,98 @@ bool SelGrid::erase(Id id) {
     return true;
 }
 
+bool SelGrid::rename(Id from, Id to) {
+    const std::uint32_t slot = slot_of(from);
+    if (slot == kNoSlot || from == to || slot_of(to) != kNoSlot) return false;
+    Entry& e = entries_[slot];
+    auto rename_in = [&](std::vector<Held>& v) {
+        for (Held& h : v)
+            if (h.id == from) {
+                h.id = to;
+                return;
+            }
+    };
+    if (e.aside) {
+        rename_in(aside_);
+    } else {
+        for (int y = e.cy0; y <= e.cy1; ++y)
+            for (int x = e.cx0; x <= e.cx1; ++x) rename_in(cells_[static_cast<std::size_t>(y) * cols_ + x]);
+    }
+    e.id = to;
+    set_slot(from, kNoSlot);
+    set_slot(to, slot);
+    return true;
+}
+
+namespace {
+
+// The bits of a box mixed through (a plan's coordinates are round numbers, whose low bits are
+// all zero).
+std::uint64_t box_hash(const Rect& r) {
+    std::uint64_t h = 0;
+    for (double v : {r.x0, r.y0, r.x1, r.y1}) {
+        h = (h ^ std::bit_cast<std::uint64_t>(v)) * 0x9E3779B97F4A7C15ull;
+        h ^= h >> 31;
+    }
+    h *= 0xBF58476D1CE4E5B9ull;
+    return h ^ (h >> 29);
+}
+
+}  // namespace
+
+void SelGrid::replace(const std::vector<Item>& made, const std::vector<Id>& gone) {
+    // So many made that the cells may be fitted again on the way (which draws the bounds anew):
+    // one by one, the fitting coming where it comes then.
+    if (may_refit(made.size())) {
+        for (const auto& [id, box] : made) insert(id, box);
+        for (Id id : gone) erase(id);
+        return;
+    }
+    // The boxes held for the gone ids. What is made again mostly comes in runs in the order it
+    // was made before: a made box is first held against the gone one after the one the box before
+    // took, and only when that differs looked for by its bits (open addressed, the table made at
+    // the first).
+    struct Gone {
+        std::uint32_t slot;
+        Id id;
+    };
+    constexpr std::uint32_t kEmpty = ~std::uint32_t{0};
+    std::vector<Gone> held;
+    held.reserve(gone.size());
+    for (Id id : gone)
+        if (const std::uint32_t slot = slot_of(id); slot != kNoSlot) held.push_back({slot, id});
+    const std::size_t mask = std::bit_ceil(2 * held.size() + 1) - 1;
+    std::vector<std::uint32_t> table;
+    std::size_t next = 0;  // the gone one after the one taken last
+    auto take = [&](std::size_t i, const Rect& box, Id id) {
+        // (one taken already is no longer there under its id)
+        const std::uint32_t slot = slot_of(held[i].id);
+        if (slot == kNoSlot || !same_bits(entries_[slot].box, box) || !rename(held[i].id, id)) return false;
+        next = i + 1;
+        return true;
+    };
+    auto look_up = [&](const Rect& box, Id id) {
+        if (table.empty()) {
+            table.assign(mask + 1, kEmpty);
+            for (std::uint32_t i = 0; i < held.size(); ++i) {
+                std::size_t at = box_hash(entries_[held[i].slot].box) & mask;
+                while (table[at] != kEmpty) at = (at + 1) & mask;
+                table[at] = i;
+            }
+        }
+        for (std::size_t at = box_hash(box) & mask; table[at] != kEmpty; at = (at + 1) & mask)
+            if (take(table[at], box, id)) return true;
+        return false;
+    };
+    for (const auto& [id, box] : made) {
+        bool renamed = false;
+        if (!held.empty() && slot_of(id) == kNoSlot) renamed = (next < held.size() && take(next, box, id)) || look_up(box, id);
+        if (!renamed) insert(id, box);
+    }
+    // Those renamed are there no longer.
+    for (Id id : gone) erase(id);
+}
+
 template <class Keep>
 std::vector<SelGrid::Id> SelGrid::gather(const std::vector<Rect>& reaches, Keep keep) const {
     std::vector<Id> out;

@@ -38,7 +38,18 @@ public:
     void update(Id id, const geom::Rect& box) { insert(id, box); }
     // False when the id is not there.
     bool erase(Id id);
+    // The box of `from` held under `to` instead, as erasing `from` and inserting its box under `to`
+    // leaves the grid, without spreading the box over its cells again (an entity remade where an
+    // erased one lay). False, and nothing changed, when `from` is not there or `to` is.
+    bool rename(Id from, Id to);
+    // Inserts each of `made` (ids not there) and erases each of `gone`, leaving the grid as those
+    // one by one leave it; a made box equal to the bit to a gone one's takes its place in the
+    // cells (a drawing's entities erased and made again where they lay).
+    void replace(const std::vector<Item>& made, const std::vector<Id>& gone);
     bool contains(Id id) const { return slot_of(id) != kNoSlot; }
+    // Whether inserting this many boxes more could fit the cells again on the way (which also
+    // draws the bounds anew round the boxes then held).
+    bool may_refit(std::size_t more) const { return count_ + more > 2 * fitted_ + 64; }
     std::size_t size() const { return count_; }
     // The box held for an id; null when the id is not there.
     const geom::Rect* box(Id id) const {

@@ -1,5 +1,7 @@
 #include "host/select/sel_ids.h"
 
+#include "host/session/host_session.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstddef>
@@ -40,6 +42,40 @@ std::size_t sel_ids_seek(const std::vector<db::ObjId>& list, std::size_t from, d
     return static_cast<std::size_t>(std::lower_bound(list.begin() + static_cast<std::ptrdiff_t>(lo),
                                                      list.begin() + static_cast<std::ptrdiff_t>(hi), id) -
                                     list.begin());
+}
+
+namespace {
+
+// The list handed out last: of the drawing of this tag, the log's changes from `from` to `end`.
+struct ChangedSince {
+    std::int64_t drawing = 0;
+    std::uint64_t from = 0, end = 0;
+    std::vector<db::ObjId> ids;
+};
+
+std::uint64_t slack_at(std::uint64_t cursor, std::uint64_t end) { return 64 + (end - cursor) / 8; }
+
+}  // namespace
+
+std::uint64_t sel_ids_slack(const db::Drawing& d, std::uint64_t cursor) {
+    const std::uint64_t end = d.main_change_cursor();
+    return cursor <= end ? slack_at(cursor, end) : 0;
+}
+
+const std::vector<db::ObjId>* sel_ids_changed_since(const db::Drawing& d, std::uint64_t cursor) {
+    ChangedSince& c = host::session().part<ChangedSince>();
+    // (handing out the end counts as a look: whatever is noted after it moves the end on)
+    const std::uint64_t end = d.main_change_cursor();
+    if (c.drawing == d.tag && c.end == end && c.from <= cursor && cursor <= end && cursor - c.from <= slack_at(cursor, end))
+        return &c.ids;
+    c.drawing = 0;
+    c.ids.clear();
+    if (!d.main_changes_since(cursor, c.ids)) return nullptr;
+    sel_ids_distinct_ascending(c.ids);
+    c.drawing = d.tag;
+    c.from = cursor;
+    c.end = end;
+    return &c.ids;
 }
 
 }  // namespace planx::select

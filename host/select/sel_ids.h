@@ -2,9 +2,11 @@
 // changed ids once each in order and look them up in the lists they keep.
 #pragma once
 
+#include "host/db/db_drawing.h"
 #include "host/db/db_group.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace planx::select {
@@ -17,5 +19,16 @@ void sel_ids_distinct_ascending(std::vector<db::ObjId>& ids);
 // The first place from `from` on in a rising list whose id is not below `id`: steps that double
 // from `from`, then halving, so that ids looked for in rising order cost their gaps.
 std::size_t sel_ids_seek(const std::vector<db::ObjId>& list, std::size_t from, db::ObjId id);
+
+// The main entities changed since a cursor of the drawing's change log, ascending, once each:
+// every one noted since, and perhaps a few noted a little before it (a reader that looked at
+// those since finds them as it left them, so that looking again changes nothing). The readers
+// that catch up when a command ends share one sorted list this way. Null when the log no longer
+// reaches back to the cursor. Good until the drawing changes or the next call.
+const std::vector<db::ObjId>* sel_ids_changed_since(const db::Drawing& d, std::uint64_t cursor);
+
+// How far before a cursor a list of the changes may begin and still serve a reader at it: a few
+// more looks than the changes since it, not many.
+std::uint64_t sel_ids_slack(const db::Drawing& d, std::uint64_t cursor);
 
 }  // namespace planx::select

@@ -45,9 +45,9 @@ Vec3 through_identity(const Vec3& p) {
     return r;
 }
 
-// A line's shape is its one segment, between the first 10 and 11 groups that hold points (else
-// the origin), drawn through the identity: the same piece, made without building a shape.
-geom::HitPiece line_piece(const db::Entity& e) {
+// A line's ends: the first 10 and 11 groups that hold points (else the origin), through the
+// identity, as its shape's one segment has them.
+void line_ends(const db::Entity& e, Vec3& a, Vec3& b) {
     Vec3 ends[2] = {{0, 0, 0}, {0, 0, 0}};
     if (e.packed_state().groups) {
         // Both ends in one walk of the packed groups, read in place (a line's commonest form).
@@ -61,7 +61,14 @@ geom::HitPiece line_piece(const db::Entity& e) {
             if (e.find(10 + k, g))
                 if (const auto* p = std::get_if<db::Point3>(&g.value)) ends[k] = *p;
     }
-    return geom::HitSegment{through_identity(ends[0]), through_identity(ends[1])};
+    a = through_identity(ends[0]);
+    b = through_identity(ends[1]);
+}
+
+// A point's place in display terms, as geom_from_wcs works out the two that are wanted.
+geom::Vec2 display_xy(const geom::Frame& f, const Vec3& p) {
+    const Vec3 d = geom::geom_sub(p, f.origin);
+    return {geom::geom_dot(d, f.x), geom::geom_dot(d, f.y)};
 }
 
 // The display box of an entity's pieces in a view that neither cuts nor looks through an eye,
@@ -93,17 +100,16 @@ private:
 };
 
 // sel_display_extents with the pieces' maker of the caller, made when first needed.
-bool display_extents(const db::Drawing& d, const db::Entity& e, const geom::ViewProjection& view,
+bool display_extents(const db::Drawing& d, const db::Entity& e, db::Kind kind, const geom::ViewProjection& view,
                      std::unique_ptr<SelPieces>& pieces, geom::Rect& out) {
     bool any = false;
-    if (e.row().kind == db::Kind::Line && !view.clips()) {
+    if (kind == db::Kind::Line && !view.clips()) {
         // Flattened as a segment is in a view that neither cuts nor looks through an eye: each end
         // in display terms, without a list of points made for the two.
-        const auto segment = std::get<geom::HitSegment>(line_piece(e));
-        for (const Vec3& p : {segment.a, segment.b}) {
-            const Vec3 q = geom::geom_from_wcs(view.display, p, false);
-            grow_point({q[0], q[1]}, out, any);
-        }
+        Vec3 a, b;
+        line_ends(e, a, b);
+        grow_point(display_xy(view.display, a), out, any);
+        grow_point(display_xy(view.display, b), out, any);
         return any;
     }
     if (!view.clips()) {
@@ -122,6 +128,13 @@ bool display_extents(const db::Drawing& d, const db::Entity& e, const geom::View
 struct BlockBox {
     bool any = false;
     Vec3 lo{}, hi{};
+};
+
+// An entity's place in the grid as a catch-up works it out.
+struct Filing {
+    db::ObjId id = 0;
+    geom::Rect box;
+    bool filed = false;
 };
 
 struct Index {
@@ -148,6 +161,8 @@ struct Index {
     std::size_t builds = 0;  // times filed whole
     // What makes the pieces of what is filed, for one pass over the changes (it reads the drawing).
     std::unique_ptr<SelPieces> pieces;
+    // A catch-up's boxes, in a room kept from one to the next.
+    std::vector<Filing> filings;
 
     bool filed_loosely(db::ObjId id) const { return id < loose.size() && loose[id] != 0; }
     void set_loose(db::ObjId id, bool on) {
@@ -225,15 +240,14 @@ BlockBox block_box(const db::Drawing& d, const std::string& name) {
 // The box an insert is filed under: its definition's box through the insert's matrix, a little
 // wider than what it draws (the index only picks candidates, which are then looked at as they
 // are). Inserts with attributes, arrays of inserts and clipped views are drawn as they are.
-bool filed_extents(Index& x, const db::Drawing& d, const db::Entity& e, const geom::ViewProjection& view,
+bool filed_extents(Index& x, const db::Drawing& d, const db::Entity& e, db::Kind kind, const geom::ViewProjection& view,
                    geom::Rect& out, bool& loosely) {
     loosely = false;
-    if (e.row().kind != db::Kind::Insert || !e.subs.empty() || view.clips())
-        return display_extents(d, e, view, x.pieces, out);
+    if (kind != db::Kind::Insert || !e.subs.empty() || view.clips()) return display_extents(d, e, kind, view, x.pieces, out);
     // Read without decoding the insert for good (a block's box may file inserts inside it).
     db::GroupList unpacked;
     const db::GroupList& g = e.groups_view(unpacked);
-    if (db::group_int(g, 70, 1) > 1 || db::group_int(g, 71, 1) > 1) return display_extents(d, e, view, x.pieces, out);
+    if (db::group_int(g, 70, 1) > 1 || db::group_int(g, 71, 1) > 1) return display_extents(d, e, kind, view, x.pieces, out);
     const std::string& name = db::group_str(g, 2);
     const db::TableEntry* def = d.find_entry("BLOCK", name);
     if (def == nullptr || !def->block) return false;
@@ -250,7 +264,7 @@ bool filed_extents(Index& x, const db::Drawing& d, const db::Entity& e, const ge
         // (a point flattens to its place in the view, the same numbers without the piece's room)
         const Vec3 v = geom::geom_view_point(view, sel_apply_point(m, c));
         const geom::Vec2 q{v[0], v[1]};
-        if (!std::isfinite(q.x) || !std::isfinite(q.y)) return display_extents(d, e, view, x.pieces, out);
+        if (!std::isfinite(q.x) || !std::isfinite(q.y)) return display_extents(d, e, kind, view, x.pieces, out);
         if (!any) out = {q.x, q.y, q.x, q.y};
         out = {std::min(out.x0, q.x), std::min(out.y0, q.y), std::max(out.x1, q.x), std::max(out.y1, q.y)};
         size = std::max({size, std::abs(q.x), std::abs(q.y)});
@@ -277,10 +291,7 @@ bool same_view(const geom::ViewProjection& a, const geom::ViewProjection& b) {
 
 bool main_entity(const db::Entity* e) { return e != nullptr && e->owner == 0 && e->block == 0; }
 
-bool draws_block(const db::Entity& e) {
-    const db::Kind k = e.row().kind;
-    return k == db::Kind::Insert || k == db::Kind::Dimension;
-}
+bool draws_block(db::Kind k) { return k == db::Kind::Insert || k == db::Kind::Dimension; }
 
 // Notes which blocks are drawn inside the block of this name, and inside those, once per name.
 void walk(Index& x, const db::Drawing& d, const std::string& top) {
@@ -294,7 +305,7 @@ void walk(Index& x, const db::Drawing& d, const std::string& top) {
         x.def_names[def->id] = name;
         for (db::ObjId m : def->block->members()) {
             const db::Entity* me = d.entity(m);
-            if (me == nullptr || !draws_block(*me)) continue;
+            if (me == nullptr || !draws_block(me->row().kind)) continue;
             std::string inner = db::upper(db::group_str(me->groups(), 2));
             x.drawn_in[inner].insert(name);
             todo.push_back(std::move(inner));
@@ -303,8 +314,8 @@ void walk(Index& x, const db::Drawing& d, const std::string& top) {
 }
 
 // Notes the block a main entity draws, so that a change of the block files it again.
-void note_user(Index& x, const db::Drawing& d, const db::Entity& e) {
-    if (!draws_block(e)) return;
+void note_user(Index& x, const db::Drawing& d, const db::Entity& e, db::Kind kind) {
+    if (!draws_block(kind)) return;
     // Read in place: an insert stays packed.
     std::string name = db::upper(e.find_text(2).value_or(std::string_view()));
     walk(x, d, name);
@@ -314,13 +325,22 @@ void note_user(Index& x, const db::Drawing& d, const db::Entity& e) {
     x.users[std::move(name)].push_back(e.id);
 }
 
-void file(Index& x, const db::Drawing& d, const db::Entity& e) {
-    geom::Rect box;
+// What an entity is filed under now: its box, or nothing (erased, or it shows nothing).
+Filing filing(Index& x, const db::Drawing& d, const db::Entity& e) {
+    Filing f{e.id, {}, false};
     bool loosely = false;
-    if (!e.erased && !e.dead()) note_user(x, d, e);
-    if (!e.erased && !e.dead() && filed_extents(x, d, e, x.view, box, loosely)) x.grid.insert(e.id, box);
-    else x.grid.erase(e.id);
+    if (!e.erased && !e.dead()) {
+        const db::Kind kind = e.row().kind;
+        note_user(x, d, e, kind);
+        f.filed = filed_extents(x, d, e, kind, x.view, f.box, loosely);
+    }
     x.set_loose(e.id, loosely);
+    return f;
+}
+
+void tell(SelGrid& grid, const Filing& f) {
+    if (f.filed) grid.insert(f.id, f.box);
+    else grid.erase(f.id);
 }
 
 void rebuild(Index& x, const db::Drawing& d, const geom::ViewProjection& view) {
@@ -334,8 +354,9 @@ void rebuild(Index& x, const db::Drawing& d, const geom::ViewProjection& view) {
         geom::Rect box;
         bool loosely = false;
         if (!main_entity(e) || e->erased || e->dead()) continue;
-        note_user(x, d, *e);
-        if (filed_extents(x, d, *e, view, box, loosely)) {
+        const db::Kind kind = e->row().kind;
+        note_user(x, d, *e, kind);
+        if (filed_extents(x, d, *e, kind, view, box, loosely)) {
             items.push_back({id, box});
             if (loosely) x.set_loose(id, true);
         }
@@ -351,9 +372,9 @@ void rebuild(Index& x, const db::Drawing& d, const geom::ViewProjection& view) {
 // blocks too. False when the log no longer reaches back to the last look: all is filed anew.
 bool catch_up(Index& x, const db::Drawing& d) {
     if (x.cursor == d.main_change_cursor()) return true;
-    std::vector<db::ObjId> changed;
-    if (!d.main_changes_since(x.cursor, changed)) return false;
-    sel_ids_distinct_ascending(changed);
+    const std::vector<db::ObjId>* since = sel_ids_changed_since(d, x.cursor);
+    if (since == nullptr) return false;
+    const std::vector<db::ObjId>& changed = *since;
     std::vector<std::string> touched;
     auto touch = [&](const db::TableEntry& def) {
         touched.push_back(db::upper(def.name));
@@ -403,9 +424,32 @@ bool catch_up(Index& x, const db::Drawing& d) {
     sel_ids_distinct_ascending(refile);
     const Index::Pass pass(x);
     // Newest first: what a command made last is the likeliest to be in the cache still, and
-    // reading the oldest first would push it out before it is reached.
+    // reading the oldest first would push it out before it is reached. Each box is worked out
+    // first and the grid told after, so that what was made where an erased entity lay (a wall's
+    // lines drawn anew) takes the erased one's place in the cells.
+    std::vector<Filing>& filings = x.filings;
+    filings.clear();
+    std::size_t made = 0;
     for (auto id = refile.rbegin(); id != refile.rend(); ++id)
-        if (const db::Entity* e = d.entity(*id); main_entity(e)) file(x, d, *e);
+        if (const db::Entity* e = d.entity(*id); main_entity(e)) {
+            filings.push_back(filing(x, d, *e));
+            made += filings.back().filed && !x.grid.contains(e->id);
+        }
+    if (x.grid.may_refit(made)) {
+        // The cells may be fitted again on the way: told in the same order as one by one.
+        for (const Filing& f : filings) tell(x.grid, f);
+    } else {
+        std::vector<SelGrid::Item> fresh;
+        std::vector<SelGrid::Id> gone;
+        fresh.reserve(made);
+        for (const Filing& f : filings) {
+            if (!f.filed) gone.push_back(f.id);
+            else if (x.grid.contains(f.id)) x.grid.insert(f.id, f.box);
+            else fresh.emplace_back(f.id, f.box);
+        }
+        x.grid.replace(fresh, gone);
+    }
+    filings.clear();
     x.cursor = d.main_change_cursor();
     return true;
 }
@@ -414,7 +458,7 @@ bool catch_up(Index& x, const db::Drawing& d) {
 
 bool sel_display_extents(const db::Drawing& d, const db::Entity& e, const geom::ViewProjection& view, geom::Rect& out) {
     std::unique_ptr<SelPieces> pieces;
-    return display_extents(d, e, view, pieces, out);
+    return display_extents(d, e, e.row().kind, view, pieces, out);
 }
 
 namespace {

@@ -115,30 +115,34 @@ void merge_sorted(std::vector<db::ObjId>& passed, const std::vector<db::ObjId>& 
     }
 }
 
-// The entities changed since a cursor, sorted, once each; false when the change log no longer
-// reaches back to it.
-bool sorted_changes(const db::Drawing& d, std::uint64_t cursor, std::vector<db::ObjId>& out) {
-    out.clear();
-    if (!d.main_changes_since(cursor, out)) return false;
-    sel_ids_distinct_ascending(out);
-    return true;
-}
-
-// The entities changed since the scans' last look (the same moment for each of them) are looked
-// at again; the rest keep their answer. Only the answers that turned are applied, so that a scan
+// The entities changed since the scans' last look (about the same moment for each of them: an
+// entity looked at again that had not changed since gives the answer kept) are looked at again;
+// the rest keep their answer. Only the answers that turned are applied, so that a scan
 // that let many through costs what changed. Each entity is looked at for every scan in turn,
 // while it is at hand.
 void apply_changes(const db::Drawing& d, std::span<Scan* const> group, const std::vector<db::ObjId>& changed) {
     std::vector<std::vector<db::ObjId>> gone(group.size()), came(group.size());  // sorted, as changed is
     std::vector<std::size_t> at(group.size(), 0);  // where each scan's list was left, the ids rising
+    // Whether each scan's kind lets through the type looked at last (a command changes many
+    // entities of a few kinds, and most scans ask for another kind).
+    std::string type;
+    bool typed = false;
+    std::vector<char> kind_passes(group.size(), 0);
     for (db::ObjId id : changed) {
         // Looked up once for every scan (most changed ids are erased ones, which none lets through).
         const db::Entity* e = candidate(d, id);
+        if (e != nullptr && (!typed || e->type != type)) {
+            type = e->type;
+            typed = true;
+            for (std::size_t i = 0; i < group.size(); ++i) kind_passes[i] = group[i]->filter.kind_may_pass(type);
+        }
         for (std::size_t i = 0; i < group.size(); ++i) {
             const Scan& s = *group[i];
-            at[i] = sel_ids_seek(s.passed, at[i], id);
+            // (mostly the list is behind the id by none or one: no search then)
+            if (at[i] < s.passed.size() && s.passed[at[i]] < id) at[i] = sel_ids_seek(s.passed, at[i] + 1, id);
             const bool was = at[i] < s.passed.size() && s.passed[at[i]] == id;
-            if ((e != nullptr && s.filter.matches(d, *e)) != was) (was ? gone[i] : came[i]).push_back(id);
+            const bool passes = e != nullptr && kind_passes[i] != 0 && s.filter.matches(d, *e);
+            if (passes != was) (was ? gone[i] : came[i]).push_back(id);
         }
     }
     for (std::size_t i = 0; i < group.size(); ++i) {
@@ -157,10 +161,10 @@ bool stale(const db::Drawing& d, const Scan& s) { return s.drawing != d.tag || s
 
 void catch_up(const db::Drawing& d, Scans& all, Scan& s) {
     if (up_to_date(d, s)) return;
-    std::vector<db::ObjId> changed;
-    if (stale(d, s) || !sorted_changes(d, s.cursor, changed)) return look_at_all(d, all, s);
+    const std::vector<db::ObjId>* changed = stale(d, s) ? nullptr : sel_ids_changed_since(d, s.cursor);
+    if (changed == nullptr) return look_at_all(d, all, s);
     Scan* const one = &s;
-    apply_changes(d, std::span<Scan* const>(&one, 1), changed);
+    apply_changes(d, std::span<Scan* const>(&one, 1), *changed);
 }
 
 Scans& scans() { return host::session().part<Scans>(); }
@@ -291,23 +295,27 @@ std::vector<db::ObjId> sel_scan_anew(const db::Drawing& d, const Filter& filter)
 
 void sel_scans_settle(const db::Drawing& d) {
     Scans& all = scans();
-    // The scans behind, by the moment they last looked (mostly one moment for all); those of
-    // another code page look afresh in their turn.
-    std::vector<std::pair<std::uint64_t, std::vector<Scan*>>> behind;
+    // The scans behind, by the moment they last looked (mostly about one moment for all); those
+    // of another code page look afresh in their turn.
+    std::vector<Scan*> behind;
     for (Scan& s : all.kept) {
         if (s.drawing != d.tag || up_to_date(d, s)) continue;
         if (stale(d, s)) {
             look_at_all(d, all, s);
             continue;
         }
-        auto at = std::find_if(behind.begin(), behind.end(), [&](const auto& b) { return b.first == s.cursor; });
-        if (at == behind.end()) at = behind.insert(behind.end(), {s.cursor, {}});
-        at->second.push_back(&s);
+        behind.push_back(&s);
     }
-    std::vector<db::ObjId> changed;
-    for (const auto& [cursor, group] : behind) {
-        if (sorted_changes(d, cursor, changed)) {
-            apply_changes(d, group, changed);
+    // In groups that the changes since the group's earliest look serve, each group's changes read
+    // once for all of its scans.
+    std::stable_sort(behind.begin(), behind.end(), [](const Scan* a, const Scan* b) { return a->cursor < b->cursor; });
+    for (std::size_t first = 0, next = 0; first < behind.size(); first = next) {
+        const std::uint64_t from = behind[first]->cursor;
+        for (next = first + 1; next < behind.size() && behind[next]->cursor - from <= sel_ids_slack(d, behind[next]->cursor);)
+            ++next;
+        const std::span<Scan* const> group(behind.data() + first, next - first);
+        if (const std::vector<db::ObjId>* changed = sel_ids_changed_since(d, from)) {
+            apply_changes(d, group, *changed);
             continue;
         }
         for (Scan* s : group) look_at_all(d, all, *s);

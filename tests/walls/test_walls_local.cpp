@@ -130,6 +130,15 @@ std::vector<update_row> updates() {
     // A marker turned a quarter: its rotation and point are read from the selection's list.
     rows.push_back({"all walls updated with a door in a west wall", joined({door_add(1, 2, 50), update, all}),
                     "40 walls found."});
+    // The erase before each wall's drawing takes the list the selection read of its baseline.
+    rows.push_back({"the four walls of an X joint updated", joined({update, {"C", pt(239, 199), pt(241, 201), ""}, {"", ""}}),
+                    "4 walls found."});
+    rows.push_back({"all walls updated twice, a wall moved between",
+                    joined({update, all, walls_displaced("V", 240, 250, 10, 0), update, all}), "40 walls found."});
+    rows.push_back({"all walls updated twice, a door added between",
+                    joined({update, all, door_add(1, 2, 50), update, all}), "40 walls found."});
+    rows.push_back({"all walls updated, undone and updated again", joined({update, all, {"U"}, update, all}),
+                    "40 walls found."});
     return rows;
 }
 

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <map>
 #include <random>
@@ -235,6 +238,123 @@ TEST(SelGrid, FilledOneBoxAtATime) {
         scan.boxes[id] = b;
     }
     expect_same_as_scan(grid, scan, gen, "filled");
+}
+
+bool same_bits(const Rect& a, const Rect& b) {
+    using std::bit_cast;
+    return bit_cast<std::uint64_t>(a.x0) == bit_cast<std::uint64_t>(b.x0) &&
+           bit_cast<std::uint64_t>(a.y0) == bit_cast<std::uint64_t>(b.y0) &&
+           bit_cast<std::uint64_t>(a.x1) == bit_cast<std::uint64_t>(b.x1) &&
+           bit_cast<std::uint64_t>(a.y1) == bit_cast<std::uint64_t>(b.y1);
+}
+
+// Inserting made boxes and erasing gone ones at once leaves the grid as doing it one by one does
+// (the same box to the bit under each id, the same bounds, and what a scan of every box finds,
+// then and after the made ones are erased again): made boxes equal to gone ones, in the gone
+// ones' order or not, other boxes, repeats of a box, boxes kept aside or holding nothing, ids not
+// held, made and gone at once, already held, a -0 that compares equal, and more made than the
+// cells were fitted for.
+TEST(SelGrid, ReplacingAtOnceLeavesWhatOneByOneLeaves) {
+    using Items = std::vector<SelGrid::Item>;
+    using Ids = std::vector<SelGrid::Id>;
+    Boxes gen(41);
+    Items plan;
+    for (SelGrid::Id id = 1; id <= 1500; ++id) plan.emplace_back(id, gen.box());
+    const Rect aside{-1e9, 0, 1e9, 1}, empty{5, 5, 4, 6}, nan{kNaN, 1, 2, 3}, unit{0, 0, 1, 1};
+    for (const SelGrid::Item& item : Items{{1601, aside}, {1602, aside}, {1603, empty}, {1604, empty},
+                                           {1605, nan}, {1606, nan}, {1607, unit}})
+        plan.push_back(item);
+    // The boxes of plan ids from..to under ids from `first` on, and ids from..to.
+    auto again = [&](SelGrid::Id from, SelGrid::Id to, SelGrid::Id first) {
+        Items v;
+        for (SelGrid::Id id = from; id <= to; ++id) v.emplace_back(first + id - from, plan[id - 1].second);
+        return v;
+    };
+    auto ids = [](SelGrid::Id from, SelGrid::Id to) {
+        Ids v;
+        for (SelGrid::Id id = from; id <= to; ++id) v.push_back(id);
+        return v;
+    };
+    auto fresh = [&](SelGrid::Id first, int n) {
+        Items v;
+        for (int k = 0; k < n; ++k) v.emplace_back(first + k, gen.box());
+        return v;
+    };
+    auto join = [](Items a, const Items& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    auto shuffled = [](Items v) {
+        std::shuffle(v.begin(), v.end(), std::mt19937(3));
+        return v;
+    };
+    auto reversed = [](Items v) {
+        std::reverse(v.begin(), v.end());
+        return v;
+    };
+    auto gaps = [](Items v) {
+        std::erase_if(v, [](const SelGrid::Item& item) { return item.first % 37 == 0; });
+        return v;
+    };
+    const struct {
+        const char* what;
+        Items made;
+        Ids gone;
+    } cases[] = {
+        {"nothing", {}, {}},
+        {"made again in order", again(1, 400, 3001), ids(1, 400)},
+        {"made again out of order", shuffled(again(1, 400, 3001)), ids(1, 400)},
+        {"made again from the back", reversed(again(1, 400, 3001)), ids(1, 400)},
+        {"made again in runs, now and then one left out", gaps(again(1, 400, 3001)), ids(1, 400)},
+        {"some again, some elsewhere", join(again(1, 200, 3001), fresh(5000, 100)), ids(101, 500)},
+        {"only elsewhere", fresh(5000, 100), ids(1, 100)},
+        {"gone only", {}, ids(1, 300)},
+        {"a box kept aside gone twice and made three times", {{3001, aside}, {3002, aside}, {3003, aside}}, {1601, 1602}},
+        {"boxes that hold nothing made again", {{3001, empty}, {3002, nan}, {3003, nan}}, {1603, 1605, 1606}},
+        {"ids not held among the gone", again(1, 50, 3001), {1, 2, 9999, 3, SelGrid::Id{1} << 40, 4}},
+        {"made and gone at once", join(again(1, 50, 3001), {{7000, unit}}), [&] {
+             Ids v = ids(1, 50);
+             v.insert(v.end(), {3001, 3010, 7000});
+             return v;
+         }()},
+        {"made ones already held", {{5, plan[9].second}, {3001, plan[4].second}, {3002, plan[9].second}}, {5, 10}},
+        {"a -0 that compares equal", {{3001, {-0.0, 0, 1, 1}}}, {1607}},
+        {"more made than the cells were fitted for", join(again(1, 1500, 3001), fresh(10000, 3000)), ids(1, 1500)},
+    };
+    for (const auto& c : cases) {
+        SelGrid at_once(plan), one_by_one(plan);
+        Scan scan;
+        for (const auto& [id, b] : plan) scan.boxes[id] = b;
+        at_once.replace(c.made, c.gone);
+        for (const auto& [id, b] : c.made) {
+            one_by_one.insert(id, b);
+            scan.boxes[id] = b;
+        }
+        for (SelGrid::Id id : c.gone) {
+            one_by_one.erase(id);
+            scan.boxes.erase(id);
+        }
+        ASSERT_EQ(at_once.size(), one_by_one.size()) << c.what;
+        Ids every = ids(1, 1607);
+        for (const auto& [id, b] : c.made) every.push_back(id);
+        for (SelGrid::Id id : every) {
+            ASSERT_EQ(at_once.contains(id), one_by_one.contains(id)) << c.what << " " << id;
+            if (at_once.contains(id)) {
+                EXPECT_TRUE(same_bits(*at_once.box(id), *one_by_one.box(id))) << c.what << " " << id;
+            }
+        }
+        const auto bounds = at_once.bounds(), expected = one_by_one.bounds();
+        ASSERT_EQ(bounds.has_value(), expected.has_value()) << c.what;
+        if (bounds) {
+            EXPECT_TRUE(same_bits(*bounds, *expected)) << c.what << ": bounds";
+        }
+        Boxes queries(7);
+        expect_same_as_scan(at_once, scan, queries, c.what);
+        for (const auto& [id, b] : c.made) {
+            EXPECT_EQ(at_once.erase(id), scan.boxes.erase(id) != 0) << c.what << " " << id;
+        }
+        expect_same_as_scan(at_once, scan, queries, std::string(c.what) + ", the made ones erased again");
+    }
 }
 
 TEST(SelGrid, BoxesAtTheEdgesOfAQuery) {

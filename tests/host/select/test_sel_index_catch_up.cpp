@@ -1,6 +1,7 @@
 // The index brought up to date from the drawing's changes (block definitions changed, inserts
-// added, erased and moved, polylines and meshes made, changed and erased, many entities changed at
-// once, undo) answers every window, crossing,
+// added, erased and moved, polylines and meshes made, changed and erased, lines whose extended
+// data alone changed, lines erased and made again where they lay, made and erased in one command,
+// many entities changed at once, undo) answers every window, crossing,
 // polygon, fence and pick exactly as an index filed afresh does, and windows and crossings as a
 // look at every entity's shape does; a block's change files again only what draws it.
 #include "select_fixture.h"
@@ -10,7 +11,11 @@
 #include "host/select/sel_index.h"
 #include "host/select/sel_shape.h"
 
+#include <array>
+#include <bit>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <random>
 
 using namespace planx;
@@ -123,7 +128,12 @@ protected:
         for (int i = 0; i < 240; ++i) {
             Point3 p{at(rng), at(rng), 0};
             switch (i % 6) {
-            case 0: loose.push_back(line(p, {p[0] + len(rng), p[1] - len(rng), 0})); break;
+            case 0: {
+                const Point3 q{p[0] + len(rng), p[1] - len(rng), 0};
+                loose.push_back(line(p, q));
+                lines.push_back({loose.back(), p, q});
+                break;
+            }
             case 1: loose.push_back(circle(p, len(rng) / 5)); break;
             case 2: loose.push_back(arc(p, len(rng) / 3, 0.4, 2.9)); break;
             case 3: leaves.push_back(insert_of("LEAF", p, len(rng) / 2, -len(rng) / 3, turn(rng))); break;
@@ -135,15 +145,38 @@ protected:
         }
     }
 
+    // What the index holds: how many, and each entity's box to the bit (none: not held).
+    struct Held {
+        std::size_t size = 0;
+        std::vector<std::optional<std::array<std::uint64_t, 4>>> boxes;
+        bool operator==(const Held&) const = default;
+    };
+    Held held() {
+        const SelGrid& grid = sel_index(d(), sel_display());
+        Held h;
+        h.size = grid.size();
+        for (ObjId id : d().entities()) {
+            const geom::Rect* b = grid.box(id);
+            h.boxes.push_back(b == nullptr ? std::nullopt
+                                           : std::optional(std::array{std::bit_cast<std::uint64_t>(b->x0),
+                                                                      std::bit_cast<std::uint64_t>(b->y0),
+                                                                      std::bit_cast<std::uint64_t>(b->x1),
+                                                                      std::bit_cast<std::uint64_t>(b->y1)}));
+        }
+        return h;
+    }
+
     // `builds`: the index's builds before the edit (and its settling).
     void expect_caught_up(const std::string& what, bool rebuilt_allowed, std::size_t builds) {
         const Found caught = query_all();
         if (!rebuilt_allowed) {
             EXPECT_EQ(sel_index_builds(), builds) << what << ": the index caught up";
         }
+        const Held kept = held();
         EXPECT_TRUE(windows_and_crossings() == looked_at_all()) << what << ": as every shape looked at finds";
         rebuild();
         EXPECT_TRUE(caught == query_all()) << what << ": as an index filed afresh finds";
+        EXPECT_TRUE(kept == held()) << what << ": the boxes an index filed afresh holds";
     }
 
     // Two polylines, one with an arc, and a polyface mesh of two faces (an edge hidden).
@@ -163,7 +196,30 @@ protected:
     }
     ObjId vertex_of(ObjId main, std::size_t i) { return d().entity(main)->subs.at(i); }
 
-    std::vector<ObjId> loose, leaves, nests, later, meshes;
+    // Extended data of an application on an entity, in place of what it had.
+    void give_data(ObjId id, const char* text) {
+        GroupList list = {{-1, db::EntRef{id}}, {-3, std::monostate{}}, {1001, str("WALLDATA")}, {1000, str(text)}};
+        db::ResbufPtr rb(db::groups_to_resbuf(d(), list));
+        ASSERT_EQ(ads_entmod(rb.get()), RTNORM);
+    }
+    // Lines of the plan erased and made again where they lay, within one undo group: the first
+    // half in their order, the rest from the last, and some made elsewhere.
+    void remake_lines(std::size_t from, std::size_t to) {
+        d().journal().group_begin();
+        for (std::size_t i = from; i < to; ++i) ASSERT_EQ(entdel(lines[i].id), RTNORM);
+        const std::size_t half = from + (to - from) / 2;
+        for (std::size_t i = from; i < half; ++i) remade.push_back(line(lines[i].a, lines[i].b));
+        for (std::size_t i = to; i-- > half;) remade.push_back(line(lines[i].a, lines[i].b));
+        for (int k = 0; k < 3; ++k) remade.push_back(line({10.0 * k, 3, 0}, {10.0 * k + 4, 5, 0}));
+        d().journal().group_end();
+    }
+
+    struct Line {
+        ObjId id;
+        Point3 a, b;
+    };
+    std::vector<Line> lines;
+    std::vector<ObjId> loose, leaves, nests, later, meshes, remade;
 };
 
 TEST_F(CatchUp, EveryEditFindsWhatAFreshIndexFinds) {
@@ -230,6 +286,34 @@ TEST_F(CatchUp, EveryEditFindsWhatAFreshIndexFinds) {
          },
          true, false},
         {"the last of those erases undone", [&] { d().journal().steps(3); }, false, false},
+        {"lines' extended data alone changed",
+         [&] {
+             ASSERT_EQ(ads_regapp("WALLDATA"), RTNORM);
+             for (std::size_t i = 0; i < 12; ++i) give_data(lines[i].id, i % 2 ? "a" : "b");
+         },
+         true, false},
+        {"then their ends moved",
+         [&] {
+             for (std::size_t i = 0; i < 12; ++i) set(lines[i].id, {11, Point3{lines[i].b[0] + 1, lines[i].b[1] + 2, 0}});
+         },
+         false, false},
+        {"lines erased and made again where they lay in one command, some in another order, some elsewhere",
+         [&] { remake_lines(12, 36); }, true, false},
+        {"lines made and erased in one command",
+         [&] {
+             d().journal().group_begin();
+             std::vector<ObjId> made;
+             for (int k = 0; k < 6; ++k) made.push_back(line({5.0 * k, 40, 0}, {5.0 * k + 3, 44, 0}));
+             for (int k = 0; k < 4; ++k) ASSERT_EQ(entdel(made[static_cast<std::size_t>(k) * 5 % 6]), RTNORM);
+             // (one made where an erased one lay, and erased again)
+             ASSERT_EQ(entdel(lines[36].id), RTNORM);
+             ASSERT_EQ(entdel(line(lines[36].a, lines[36].b)), RTNORM);
+             d().journal().group_end();
+         },
+         true, false},
+        {"that command undone", [&] { d().journal().steps(1); }, true, false},
+        {"the lines' remaking undone", [&] { d().journal().steps(1); }, false, false},
+        {"the lines made again once more, each where it lay", [&] { remake_lines(12, 40); }, false, false},
         {"many entities changed, beyond what the change log keeps",
          [&] {
              std::vector<ObjId> all = loose;

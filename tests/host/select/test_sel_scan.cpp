@@ -8,6 +8,7 @@
 #include "host/db/db_erase.h"
 #include "host/dxf/dxf.h"
 #include "host/select/sel_filter.h"
+#include "host/select/sel_geometry.h"
 #include "host/select/sel_kinds.h"
 #include "host/select/sel_scan.h"
 
@@ -206,6 +207,50 @@ void Scan::edit_and_compare(std::size_t first, std::size_t count) {
          },
          true, true},
         {"the last of those undone", [&] { d().journal().steps(3); }, false, true},
+        {"lines' extended data alone changed",
+         [&] {
+             for (std::size_t i = 0; i < 60; i += 5)
+                 if (!ent(ids[i]).erased) set({{-1, db::EntRef{ids[i]}}, xdata, app("APP1"), {1000, str("z")}});
+         },
+         true, true},
+        {"lines erased and made again where they lay in one command, with circles and texts made between",
+         [&] {
+             d().journal().group_begin();
+             for (std::size_t i = 60; i < 120; i += 5) {
+                 const db::Entity& e = ent(ids[i]);
+                 if (e.erased) continue;
+                 const std::string layer(e.find_text(8).value_or("0"));
+                 GroupList g{{0, str("LINE")}, {8, str(layer.c_str())}};
+                 for (int code : {10, 11}) {
+                     Group point;
+                     ASSERT_TRUE(e.find(code, point));
+                     g.push_back(point);
+                 }
+                 if (i % 3 == 0) g.insert(g.end(), {xdata, app("APP1"), {1000, str("w")}});
+                 Name n = name_of(ids[i]);
+                 ASSERT_EQ(ads_entdel(n.data()), RTNORM);
+                 ids.push_back(make(g));
+                 if (i % 2 == 0) ids.push_back(make({{0, str("CIRCLE")}, {8, str("WALLS")}, {10, Point3{1, 2, 0}}, {40, 3.0}}));
+                 else ids.push_back(make({{0, str("TEXT")}, {8, str("CTRL")}, {10, Point3{1, 2, 0}}, {40, 1.0}, {1, str("t")}}));
+             }
+             d().journal().group_end();
+         },
+         true, true},
+        {"lines made and erased in one command",
+         [&] {
+             d().journal().group_begin();
+             for (int k = 0; k < 5; ++k) {
+                 const ObjId made = make({{0, str("LINE")}, {8, str("WALLS")}, {10, Point3{1.0 * k, 0, 0}},
+                                          {11, Point3{1.0 * k, 5, 0}}, xdata, app("APP1")});
+                 if (k % 2 == 0) {
+                     Name n = name_of(made);
+                     ASSERT_EQ(ads_entdel(n.data()), RTNORM);
+                 }
+             }
+             d().journal().group_end();
+         },
+         true, true},
+        {"that command undone, and the one before", [&] { d().journal().steps(2); }, true, true},
         {"many changes, beyond what the change log keeps",
          [&] {
              for (int round = 0; round < 2300; ++round)
@@ -234,8 +279,8 @@ TEST_F(Scan, KeptScansSelectWhatALookAtEveryEntitySelects) { edit_and_compare(0,
 TEST_F(Scan, KeptScansSelectWhatALookAtEveryEntitySelectsOtherFilters) { edit_and_compare(9, 9); }
 
 // Scans brought up to date together at a command's end, some of them asked between the edits
-// and so last up to date at a later moment than the others: each answers as a look at every
-// entity does. (Six filters: the session keeps them all.)
+// and so last up to date at a later moment than the others (or than the selection's index, which
+// shares the sorted changes with them): each answers as a look at every entity does. (Six filters: the session keeps them all.)
 TEST_F(Scan, ScansSettledTogetherFromDifferentMomentsAnswerAsALookDoes) {
     plan();
     std::vector<GroupList> filters;
@@ -244,6 +289,8 @@ TEST_F(Scan, ScansSettledTogetherFromDifferentMomentsAnswerAsALookDoes) {
     auto line_on = [&](const char* layer) {
         ids.push_back(make({{0, str("LINE")}, {8, str(layer)}, {10, Point3{1, 1, 0}}, {11, Point3{2, 1, 0}}}));
     };
+    // A crossing over the plan: the selection's index brought up to date from the changes.
+    auto crossing = [&] { EXPECT_FALSE(sel_window(d(), {0, 0, 0}, {80, 80, 0}, Area::Crossing).empty()); };
     const struct {
         const char* what;
         std::function<void()> first;
@@ -255,6 +302,23 @@ TEST_F(Scan, ScansSettledTogetherFromDifferentMomentsAnswerAsALookDoes) {
         {"a layer changed, two asked, a line added", [&] { set({{-1, db::EntRef{ids[5]}}, {8, str("W3")}}); }, {1, 3},
          [&] { line_on("0"); }},
         {"all asked, then a line added", [] {}, {0, 1, 2, 3, 4, 5}, [&] { line_on("W1"); }},
+        {"lines added, the index brought up to date after each, none asked",
+         [&] {
+             crossing();
+             line_on("W6");
+             crossing();
+         },
+         {}, [&] {
+             line_on("W7");
+             crossing();
+         }},
+        {"many lines added, some asked, a few lines added",
+         [&] {
+             for (int k = 0; k < 300; ++k) line_on(k % 2 ? "W4" : "CTRL");
+         },
+         {1, 2, 4}, [&] {
+             for (int k = 0; k < 3; ++k) line_on("W5");
+         }},
         {"undone, none asked", [&] { d().journal().steps(2); }, {}, [] {}},
     };
     for (const auto& st : steps) {
