@@ -73,38 +73,46 @@ void wall_baseline_decode_style(wall_baseline& b) {
 
 namespace {
 
-// The fields but the coordinate system and the list; the list's tag item (null when missing).
-resbuf* decode_fields(wall_baseline& b) {
-    resbuf* x = b.line.r.xdata;
-    // The tags found in one walk of the data, each read as its getter reads it.
-    enum { kind, style, start_height, end_height, layer, own, generated, count };
-    static constexpr int tags[count] = {WALL_TAG_KIND,   WALL_TAG_STYLE,    WALL_TAG_START_HT, WALL_TAG_END_HT,
-                                        WALL_TAG_LAYER,  WALL_TAG_BASELINE, WALL_TAG_GENERATED};
-    resbuf* at[count];
-    xtag_find_each(x, tags, count, at);
-    b.has_kind = xtag_get_string_at(at[kind], WALL_TAG_KIND, b.kind, 0);
-    b.has_style = xtag_get_string_at(at[style], WALL_TAG_STYLE, b.style, 0);
-    downcase(b.style);
-    b.has_start_height = xtag_get_real_at(at[start_height], WALL_TAG_START_HT, &b.start_height, 0);
-    b.has_end_height = xtag_get_real_at(at[end_height], WALL_TAG_END_HT, &b.end_height, 0);
-    b.has_layer = xtag_get_string_at(at[layer], WALL_TAG_LAYER, b.layer, 0);
-    if (!xtag_get_handle_at(at[own], WALL_TAG_BASELINE, b.handle, 0)) b.handle.clear();
-    return at[generated];
-}
+// The tags of the baseline data found in one walk, each read as its getter reads it.
+enum { tag_kind, tag_style, tag_start_height, tag_end_height, tag_layer, tag_own, tag_generated, tag_count };
+constexpr int baseline_tags[tag_count] = {WALL_TAG_KIND,  WALL_TAG_STYLE,    WALL_TAG_START_HT, WALL_TAG_END_HT,
+                                          WALL_TAG_LAYER, WALL_TAG_BASELINE, WALL_TAG_GENERATED};
 
 }  // namespace
 
 void wall_baseline_decode(wall_baseline& b) {
-    resbuf* generated = decode_fields(b);
-    b.has_ucs = wall_ucs_read(b.line.r.xdata, b.ucs);
-    generated_handles_read_at(generated, b.generated);
+    resbuf* x = b.line.r.xdata;
+    resbuf* at[tag_count];
+    xtag_find_each(x, baseline_tags, tag_count, at);
+    b.has_kind = xtag_get_string_at(at[tag_kind], WALL_TAG_KIND, b.kind, 0);
+    b.has_style = xtag_get_string_at(at[tag_style], WALL_TAG_STYLE, b.style, 0);
+    downcase(b.style);
+    b.has_start_height = xtag_get_real_at(at[tag_start_height], WALL_TAG_START_HT, &b.start_height, 0);
+    b.has_end_height = xtag_get_real_at(at[tag_end_height], WALL_TAG_END_HT, &b.end_height, 0);
+    b.has_layer = xtag_get_string_at(at[tag_layer], WALL_TAG_LAYER, b.layer, 0);
+    if (!xtag_get_handle_at(at[tag_own], WALL_TAG_BASELINE, b.handle, 0)) b.handle.clear();
+    b.has_ucs = wall_ucs_read(x, b.ucs);
+    generated_handles_read_at(at[tag_generated], b.generated);
 }
 
-bool wall_baseline_decode_brief(wall_baseline& b) {
-    const resbuf* tag = decode_fields(b);
+void baseline_kept_of(const ent_line& line, baseline_kept& k) {
+    ads_point_set(line.start, k.start);
+    ads_point_set(line.end, k.end);
+    k.plan_length = wall_baseline_plan_length(line);
+    k.line_handle = line.h.handle;
+    resbuf* at[tag_count];
+    xtag_find_each(line.xdata, baseline_tags, tag_count, at);
+    k.has_kind = xtag_get_string_at(at[tag_kind], WALL_TAG_KIND, k.kind, 0);
+    xtag_get_string_at(at[tag_style], WALL_TAG_STYLE, k.style, 0);
+    downcase(k.style);
+    k.has_start_height = xtag_get_real_at(at[tag_start_height], WALL_TAG_START_HT, &k.start_height, 0);
+    k.has_end_height = xtag_get_real_at(at[tag_end_height], WALL_TAG_END_HT, &k.end_height, 0);
+    k.has_layer = xtag_get_string_at(at[tag_layer], WALL_TAG_LAYER, k.layer, 0);
+    if (!xtag_get_handle_at(at[tag_own], WALL_TAG_BASELINE, k.handle, 0)) k.handle.clear();
     // Whether generated_handles_read_at would read a handle.
+    const resbuf* tag = at[tag_generated];
     const resbuf* first = tag && xcur_is_open(tag->rbnext) ? tag->rbnext->rbnext : nullptr;
-    return first && first->restype == 1005;
+    k.lists_any = first && first->restype == 1005;
 }
 
 void wall_baseline_put(wall_baseline& b) {

@@ -30,6 +30,21 @@ struct wall_baseline {
     int has_kind = 0, has_style = 0, has_start_height = 0, has_end_height = 0, has_layer = 0, has_ucs = 0;
 };
 
+// What a wall's first read takes of a baseline the index kept: the line's points, plan length and
+// handle, and its baseline data decoded as wall_baseline_decode decodes them (13001 only as
+// whether it names any entity), without the lists it was read from.
+struct baseline_kept {
+    ads_point start = {0, 0, 0}, end = {0, 0, 0};
+    double plan_length = 0.0;  // wall_baseline_plan_length
+    std::string line_handle;   // 5
+    std::string kind, style, layer, handle;
+    double start_height = 0.0, end_height = 0.0;
+    int has_kind = 0, has_start_height = 0, has_end_height = 0, has_layer = 0;
+    bool lists_any = false;
+};
+// The kept form of a line read with its baseline data (the chain is left to the line).
+void baseline_kept_of(const ent_line& line, baseline_kept& k);
+
 // Reads the entity as a LINE with its baseline data, points in coord_mode. 1 when it is a LINE
 // (whatever data it has), 0 when it cannot be read or is another kind.
 int wall_baseline_read(const ads_name e, wall_baseline& b, int coord_mode);
@@ -38,9 +53,6 @@ int wall_baseline_read(const ads_name e, wall_baseline& b, int coord_mode);
 int wall_baseline_read_data(const ads_name e, wall_baseline& b);
 // The record's fields from the baseline data its LINE record holds.
 void wall_baseline_decode(wall_baseline& b);
-// The same but for the coordinate system (has_ucs, ucs) and the 13001 list (generated), both
-// left: whether the list names any entity, given.
-bool wall_baseline_decode_brief(wall_baseline& b);
 // Of those only the style (10001) and the heights (13003, 13004).
 void wall_baseline_decode_style(wall_baseline& b);
 // The record's fields written into its chain: 12000, 10001 (lower-cased), 13003 and 13004 (0

@@ -137,10 +137,11 @@ int read_handed_kept(wall_index_entry& x, const ads_name e, int coord_mode, rb_p
     const resbuf* type = ent_assoc(list.get(), 0);
     if (!type || !type->resval.rstring) return 0;
     if (std::strcmp(type->resval.rstring, "LINE") == 0) {
-        auto record = std::make_unique<wall_baseline>();
-        if (!ent_read_line_list(list.release(), record->line.r, coord_mode, nullptr)) return 1;
-        baseline_entry(x, record->line.r);
-        x.record = std::move(record);
+        line_rec line;
+        if (!ent_read_line_list(list.release(), line.r, coord_mode, nullptr)) return 1;
+        baseline_entry(x, line.r);
+        x.record = std::make_unique<baseline_kept>();
+        baseline_kept_of(line.r, *x.record);
         return 1;
     }
     if (std::strcmp(type->resval.rstring, "INSERT") == 0) {
@@ -172,11 +173,9 @@ wall_index_entry read_entry(const ads_name e, int coord_mode, rb_ptr handed, boo
     if (!read) return x;
     if (any.type == ET_LINE) {
         baseline_entry(x, any.store.line);
-        if (keep) {
-            x.record = std::make_unique<wall_baseline>();
-            x.record->line.set_xdata(nullptr);
-            x.record->line.r = any.store.line;
-            any.store.line.xdata = nullptr;
+        if (keep && wall_index_reads_kept) {
+            x.record = std::make_unique<baseline_kept>();
+            baseline_kept_of(any.store.line, *x.record);
         }
     } else if (any.type == ET_INSERT) {
         marker_entry(x, e, any.store.insert, coord_mode, keep);
@@ -479,7 +478,7 @@ std::pair<const std::pair<int64_t, int>*, const std::pair<int64_t, int>*> wall_i
     return {kept_.data() + (lower - kept_.begin()), kept_.data() + (upper - kept_.begin())};
 }
 
-std::unique_ptr<wall_baseline> wall_index::take_record(const ads_name e) {
+std::unique_ptr<baseline_kept> wall_index::take_record(const ads_name e) {
     auto [from, to] = kept_of(e[0]);
     for (auto at = from; at != to; ++at) {
         wall_index_entry& x = entries[static_cast<std::size_t>(at->second)];

@@ -38,9 +38,9 @@ struct wall_index_entry {
     double rotation = 0.0;  // a marker's rotation in that system
     double width = 0.0;     // a marker's X scale: the signed opening width
     double box[4] = {0, 0, 0, 0};  // plan extent: x low, y low, x high, y high
-    // A baseline's record as read (its chain not yet decoded), kept while regenerating until
-    // take_up takes it: the baseline is not read again.
-    std::unique_ptr<wall_baseline> record;
+    // What take_up takes of a baseline, kept while regenerating until it takes it: the baseline
+    // is not read again, and the lists read are not held meanwhile.
+    std::unique_ptr<baseline_kept> record;
     // A marker's link to its opening insert (OPEN_TAG_INSERT), kept alike; link_kept 0 when not.
     std::string insert_link;
     int link_kept = 0, has_link = 0;
@@ -73,7 +73,7 @@ struct wall_index {
     // The joint whose point is exactly that plan point; -1 when none.
     int joint_at(const ads_point p) const;
     // The record kept of the baseline, taken out of the index; null when none is kept.
-    std::unique_ptr<wall_baseline> take_record(const ads_name e);
+    std::unique_ptr<baseline_kept> take_record(const ads_name e);
     // The link kept of the marker: 1 with has_link and the handle (when has_link), 0 when none
     // is kept.
     int kept_link(const ads_name marker, int* has_link, std::string& handle) const;
@@ -150,8 +150,9 @@ public:
 };
 
 // 1: what hand_insert is given is kept, a handed list of a line or an insert is read into a
-// record of its own kind, and a selected marker's list and key are handed (0 for a cross-check:
-// each insert and marker is read again, each handed list read through a record of any kind).
+// record of its own kind, a selected marker's list and key are handed, and what a wall's first
+// read takes of a baseline is kept (0 for a cross-check: each insert and marker is read again,
+// each handed list read through a record of any kind, each baseline read again whole).
 extern int wall_index_reads_kept;
 // The inserts taken and the handed lists read into their own kind so far, a count for the
 // cross-check.

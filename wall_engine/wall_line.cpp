@@ -43,28 +43,43 @@ void tool_heights(double* start, double* end) {
 // Reads the baseline into the wall_line, completing its data; 1, or 0 after the alert.
 int take_up(const ads_name e, wall_line& w) {
     wall_session& s = *wall_current_session;
-    std::unique_ptr<wall_baseline> record = s.index.take_record(e);
-    const bool kept = record != nullptr;
+    std::unique_ptr<baseline_kept> kept = s.index.take_record(e);
+    baseline_kept read;
     // Read here, the baseline may be written below: a list of it handed already would be stale.
-    // A record to read into is made only then: in an update nearly every one is kept.
     if (!kept) {
         s.index.forget(e);
-        record = std::make_unique<wall_baseline>();
+        wall_baseline fresh;
+        if (!wall_baseline_read(e, fresh, wall_read_mode())) {
+            show_alert(build_failed);
+            return 0;
+        }
+        // From the whole decode: the kept form's own decode is checked against it.
+        ads_point_set(fresh.line.r.start, read.start);
+        ads_point_set(fresh.line.r.end, read.end);
+        read.plan_length = wall_baseline_plan_length(fresh.line.r);
+        read.line_handle = fresh.line.r.h.handle;
+        read.kind = std::move(fresh.kind);
+        read.style = std::move(fresh.style);
+        read.layer = std::move(fresh.layer);
+        read.handle = std::move(fresh.handle);
+        read.start_height = fresh.start_height;
+        read.end_height = fresh.end_height;
+        read.has_kind = fresh.has_kind;
+        read.has_start_height = fresh.has_start_height;
+        read.has_end_height = fresh.has_end_height;
+        read.has_layer = fresh.has_layer;
+        read.lists_any = !fresh.generated.empty();
     }
-    wall_baseline& b = *record;
-    // Of a kept record only what is used here is decoded.
-    bool lists_any = kept && wall_baseline_decode_brief(b);
-    const bool read_ok = kept || wall_baseline_read(e, b, wall_read_mode());
-    if (!kept) lists_any = !b.generated.empty();
-    if (!read_ok || wall_baseline_plan_length(b.line.r) < settings().fuzzpt_tol) {
+    const baseline_kept& b = kept ? *kept : read;
+    if (b.plan_length < settings().fuzzpt_tol) {
         show_alert(build_failed);
         return 0;
     }
     double tool_start = 0.0, tool_end = 0.0;
     tool_heights(&tool_start, &tool_end);
     ads_name_set(e, w.baseline);
-    ads_point_set(b.line.r.start, w.start);
-    ads_point_set(b.line.r.end, w.end);
+    ads_point_set(b.start, w.start);
+    ads_point_set(b.end, w.end);
     w.layer = b.has_layer ? b.layer : wall_baseline_app;
     const bool is_new = !b.has_kind || b.kind != wall_kind_baseline;
     std::string style = b.style;
@@ -82,7 +97,7 @@ int take_up(const ads_name e, wall_line& w) {
     if (w.start_height == 0.0) w.start_height = wall_min_height;
     if (w.end_height == 0.0) w.end_height = wall_min_height;
     w.style = wall_style_find(s.styles, style);
-    w.handle = b.line.r.h.handle;
+    w.handle = b.line_handle;
     if (w.handle.empty()) {
         show_alert(build_failed);
         return 0;
@@ -90,8 +105,8 @@ int take_up(const ads_name e, wall_line& w) {
     // A baseline drawn before that lists nothing lost its list: the wall entities naming it are
     // listed again (one made by this run has drawn nothing before it).
     const bool relisted =
-        !is_new && !lists_any && !wall_baseline_made_here(e) && baseline_relist_lost(e, w.handle) > 0;
-    w.lists_nothing = s.regenerating && !lists_any && !relisted;
+        !is_new && !b.lists_any && !wall_baseline_made_here(e) && baseline_relist_lost(e, w.handle) > 0;
+    w.lists_nothing = s.regenerating && !b.lists_any && !relisted;
     // A baseline complete and recorded already is not written again; one that only lacks its own
     // handle gets it with the handles of its drawing, one write in place of two.
     if (!is_new && !raise && b.handle == w.handle) return 1;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <ctime>
 #include <new>
 #include <stdexcept>
 #include <sys/mman.h>
@@ -10,6 +11,44 @@
 namespace planx::db {
 
 void ChunkFree::operator()(std::byte* p) const { std::free(p); }
+
+bool HugePageTrend::take_huge() {
+    if (!given_up_) return true;
+    if (++small_ < kProbeEvery) return false;
+    small_ = 0;
+    return true;
+}
+
+void HugePageTrend::noted(std::chrono::nanoseconds took) {
+    if (took < kSlow) {
+        slow_in_row_ = 0;
+        given_up_ = false;
+        return;
+    }
+    if (++slow_in_row_ >= kSlowInRow) given_up_ = true;
+}
+
+void HugePageTrend::reset() {
+    slow_in_row_ = 0;
+    small_ = 0;
+    given_up_ = false;
+}
+
+HugePageTrend& huge_page_trend() {
+    static HugePageTrend trend;
+    return trend;
+}
+
+namespace {
+
+// The processor time of this thread: what a fault costs it, without the time others ran meanwhile.
+std::chrono::nanoseconds thread_time() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
+}
+
+}  // namespace
 
 Chunk new_chunk(std::size_t n) {
     if (n != kChunkSize) {  // a block of its own for something large: as it is
@@ -19,8 +58,19 @@ Chunk new_chunk(std::size_t n) {
     }
     void* p = std::aligned_alloc(kChunkSize, kChunkSize);
     if (p == nullptr) throw std::bad_alloc();
-    // Only a hint: without huge pages the block is as good.
-    ::madvise(p, kChunkSize, MADV_HUGEPAGE);
+    // Only hints: the block is as good without them.
+    HugePageTrend& trend = huge_page_trend();
+    if (trend.take_huge()) {
+        ::madvise(p, kChunkSize, MADV_HUGEPAGE);
+        const auto before = thread_time();
+        *static_cast<volatile unsigned char*>(p) = 0;  // (the fault, timed)
+        trend.noted(thread_time() - before);
+    } else {
+        ::madvise(p, kChunkSize, MADV_NOHUGEPAGE);
+#ifdef MADV_POPULATE_WRITE
+        ::madvise(p, kChunkSize, MADV_POPULATE_WRITE);
+#endif
+    }
     return Chunk(static_cast<std::byte*>(p));
 }
 

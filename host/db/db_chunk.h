@@ -1,6 +1,8 @@
 // Large blocks of fresh memory for a drawing's stores (packed lists, records).
 #pragma once
 
+#include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <memory>
 #include <vector>
@@ -13,9 +15,38 @@ struct ChunkFree {
 using Chunk = std::unique_ptr<std::byte[], ChunkFree>;
 
 // A block of n bytes, uninitialised. One of kChunkSize is aligned so that the system may back it
-// with a huge page: a large drawing then takes one page fault per 2 MB, not one per 4 KB.
+// with a huge page: a large drawing then takes one page fault per 2 MB, not one per 4 KB (see
+// HugePageTrend for when it is not asked to).
 inline constexpr std::size_t kChunkSize = std::size_t{2} << 20;
 Chunk new_chunk(std::size_t n = kChunkSize);
+
+// Whether a full chunk asks for a huge page. One the system has at hand comes in a fraction of a
+// millisecond; one it must first make or have backed (compaction, a virtual machine's host giving
+// memory back lazily) takes ten times that, and so do those after it, for the quick ones are used
+// up. After kSlowInRow such in a row the chunks are small pages, made present in one call rather
+// than a fault per page: those are found among pages freed lately, at under half the cost of a
+// slow huge page. Every kProbeEvery-th chunk then asks for a huge page again, and one that comes
+// quickly (memory given back meanwhile) brings them back.
+class HugePageTrend {
+public:
+    static constexpr std::chrono::microseconds kSlow{1000};
+    static constexpr int kSlowInRow = 2;
+    static constexpr int kProbeEvery = 32;
+
+    // Whether the next chunk asks for a huge page (counting the chunks taken small).
+    bool take_huge();
+    // How long the first touch of a huge page took.
+    void noted(std::chrono::nanoseconds took);
+    // Huge pages wanted again, nothing noted (for tests).
+    void reset();
+
+private:
+    std::atomic<int> slow_in_row_{0}, small_{0};
+    std::atomic<bool> given_up_{false};
+};
+
+// The process's.
+HugePageTrend& huge_page_trend();
 
 // The chunks of one store, taken as it fills: the first small, each twice the one before up to
 // kChunkSize. A small drawing (a block file read for a moment) then takes and zeroes no fresh

@@ -235,17 +235,11 @@ std::string entry_text(const wall_index_entry& x) {
       << x.box[2] << " " << x.box[3] << " j " << x.joint[0] << " " << x.joint[1] << " link " << x.link_kept
       << x.has_link << " " << x.insert_link;
     if (x.record) {
-        const ent_line& l = x.record->line.r;
-        o << " rec " << l.h.handle << " " << l.start[0] << "," << l.start[1] << " " << l.end[0] << "," << l.end[1];
-        for (const resbuf* rb = l.xdata; rb; rb = rb->rbnext) {
-            o << " " << rb->restype << ":";
-            if (rb->restype == 1000 || rb->restype == 1001 || rb->restype == 1002 || rb->restype == 1005)
-                o << (rb->resval.rstring ? rb->resval.rstring : "");
-            else if (rb->restype == 1070)
-                o << rb->resval.rint;
-            else if (rb->restype == 1040)
-                o << rb->resval.rreal;
-        }
+        const baseline_kept& k = *x.record;
+        o << " rec " << k.line_handle << " " << k.start[0] << "," << k.start[1] << " " << k.end[0] << "," << k.end[1]
+          << " len " << k.plan_length << " " << k.has_kind << k.kind << " " << k.style << " " << k.has_layer << k.layer
+          << " " << k.handle << " h " << k.has_start_height << k.has_end_height << " " << k.start_height << " "
+          << k.end_height << " lists " << k.lists_any;
     }
     return o.str();
 }

@@ -9,6 +9,9 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
+#include <string>
+
 namespace {
 
 using namespace walls_test;
@@ -83,6 +86,70 @@ TEST_F(WallStorage, ModifyKeepsTagsItDoesNotKnowAndDropsAnEmptyList) {
     EXPECT_EQ(xtag_find(x.get(), WALL_TAG_GENERATED, nullptr), nullptr);
     ASSERT_EQ(wall_baseline_read(e, b, COORD_WCS), 1);
     EXPECT_DOUBLE_EQ(b.end_height, 50);
+}
+
+// The baseline data of a stored baseline changed in one way; the kept form a wall's first read
+// takes must say what the whole read decodes.
+struct kept_row {
+    const char* name;
+    std::function<void(resbuf** x, const std::string& live)> change;
+};
+
+TEST_F(WallStorage, TheKeptFormDecodesAsTheWholeRead) {
+    const char* app = wall_baseline_app;
+    const auto braces = [] { return ads_buildlist(1002, "{", 1002, "}", 0); };
+    const kept_row rows[] = {
+        {"as written, heights apart", [&](resbuf** x, const std::string& live) {
+             xtag_set_real(x, WALL_TAG_START_HT, 96.0, app);
+             xtag_set_real(x, WALL_TAG_END_HT, 84.5, app);
+             xtag_set_text_group(x, WALL_TAG_GENERATED, 1005, {live, "0"}, app);
+         }},
+        {"no list", [&](resbuf** x, const std::string&) { xtag_delete(x, WALL_TAG_GENERATED); }},
+        {"an empty list", [&](resbuf** x, const std::string&) { xtag_put(x, WALL_TAG_GENERATED, braces(), app); }},
+        {"a list of a dead link alone", [&](resbuf** x, const std::string&) {
+             xtag_set_text_group(x, WALL_TAG_GENERATED, 1005, {"0"}, app);
+         }},
+        {"no heights", [&](resbuf** x, const std::string&) {
+             xtag_delete(x, WALL_TAG_START_HT);
+             xtag_delete(x, WALL_TAG_END_HT);
+         }},
+        {"no kind", [&](resbuf** x, const std::string&) { xtag_delete(x, WALL_TAG_KIND); }},
+        {"another kind", [&](resbuf** x, const std::string&) { xtag_set_string(x, WALL_TAG_KIND, "WALL", app); }},
+        {"a style in capitals", [&](resbuf** x, const std::string&) { xtag_set_string(x, WALL_TAG_STYLE, "EXTERIOR", app); }},
+        {"no style", [&](resbuf** x, const std::string&) { xtag_delete(x, WALL_TAG_STYLE); }},
+        {"no wall layer", [&](resbuf** x, const std::string&) { xtag_delete(x, WALL_TAG_LAYER); }},
+        {"no handle of its own", [&](resbuf** x, const std::string&) { xtag_delete(x, WALL_TAG_BASELINE); }},
+    };
+    for (const kept_row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ads_name live;
+        planx::test::add_line({0, 1, 0}, {1, 1, 0});
+        ads_entlast(live);
+        ads_name e;
+        baseline({0, 0, 0}, {100, 30, 5}, "standard", "A-WALL_BLINE", e);
+        ASSERT_EQ(xdata_update(e, app, [&](resbuf** x) { row.change(x, handle_of(live)); }), 1);
+        wall_baseline whole;
+        ASSERT_EQ(wall_baseline_read(e, whole, COORD_WCS), 1);
+        baseline_kept k;
+        baseline_kept_of(whole.line.r, k);
+        EXPECT_EQ(k.line_handle, std::string(whole.line.r.h.handle));
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(k.start[i], whole.line.r.start[i]);
+            EXPECT_EQ(k.end[i], whole.line.r.end[i]);
+        }
+        EXPECT_EQ(k.plan_length, wall_baseline_plan_length(whole.line.r));
+        EXPECT_EQ(k.has_kind, whole.has_kind);
+        EXPECT_EQ(k.kind, whole.kind);
+        EXPECT_EQ(k.style, whole.style);
+        EXPECT_EQ(k.has_layer, whole.has_layer);
+        EXPECT_EQ(k.layer, whole.layer);
+        EXPECT_EQ(k.handle, whole.handle);
+        EXPECT_EQ(k.has_start_height, whole.has_start_height);
+        EXPECT_EQ(k.has_end_height, whole.has_end_height);
+        EXPECT_EQ(k.start_height, whole.start_height);
+        EXPECT_EQ(k.end_height, whole.end_height);
+        EXPECT_EQ(k.lists_any, !whole.generated.empty());
+    }
 }
 
 struct length_row {

@@ -1,11 +1,15 @@
+#include "host/db/db_chunk.h"
 #include "host/db/db_drawing.h"
 #include "platform/fs/fs_codepage.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <string>
 #include <unordered_map>
 #include <utility>
 #include <variant>
@@ -372,42 +376,98 @@ TEST(DbStorage, ARecordInTheDrawingsRoomOrOnTheHeapIsUndoneAndRedoneInPlace) {
     }
 }
 
+TEST(DbStorage, HugePagesAreLeftAfterSlowFaultsInARowAndTriedAgainNowAndThen) {
+    // A character per full chunk: f a huge page that came quickly, s one that came slowly, u and e
+    // just under and at the slow mark, - a chunk of small pages (no huge page asked for), and ~
+    // the small ones before a huge page is tried again (all but one of kProbeEvery).
+    struct Case {
+        const char* what;
+        const char* chunks;
+    } cases[] = {
+        {"all quick", "ffffffffffff"},
+        {"slow ones apart", "fsfffsffsfsf"},
+        {"just under the mark, in a row", "uuuuuuuu"},
+        {"at the mark, in a row", "ee~ff"},
+        {"two slow in a row, a quick try brings them back", "ss~ffff"},
+        {"a slow try keeps them left", "ss~s~s~f"},
+        {"back, then one slow does not leave them", "fss~fsfsf"},
+        {"back, then two slow again", "ss~fss~f"},
+        {"a quick one between starts the count again", "sfss~f"},
+    };
+    using std::chrono::microseconds;
+    for (const auto& c : cases) {
+        std::string want;
+        for (const char* at = c.chunks; *at != '\0'; ++at)
+            want += *at == '~' ? std::string(HugePageTrend::kProbeEvery - 1, '-') : std::string(1, *at);
+        HugePageTrend trend;
+        std::string got;
+        for (const char* at = want.c_str(); *at != '\0'; ++at) {
+            if (!trend.take_huge()) {
+                got += '-';
+                continue;
+            }
+            got += *at == '-' ? '?' : *at;
+            const microseconds took = *at == 'f' ? microseconds(150)
+                                      : *at == 'u' ? HugePageTrend::kSlow - microseconds(1)
+                                      : *at == 'e' ? HugePageTrend::kSlow
+                                                   : microseconds(2500);
+            trend.noted(took);
+        }
+        EXPECT_EQ(got, want) << c.what;
+    }
+}
+
 TEST(DbStorage, StoresGiveRoomsThatStayApartAndKeepTheirBytesAsTheyGrow) {
     // Runs of room asked for one after another: small ones across the first (small) chunks and
     // the larger ones after them, pieces just over and under a quarter of a full chunk (those
-    // over get a block of their own), and a full chunk's worth.
-    struct Case {
-        const char* what;
-        std::size_t count, size;
-    } cases[] = {
-        {"small", 5000, 24},
-        {"just under the first chunk", 3, kFirstChunkSize - 8},
-        {"a quarter chunk", 5, kChunkSize / 4},
-        {"just over a quarter chunk", 3, kChunkSize / 4 + 1},
-        {"small again", 20000, 100},
-        {"a whole chunk", 2, kChunkSize},
-        {"odd sizes", 3000, 1013},
-    };
-    PackStore store;
-    struct Piece {
-        std::byte* at;
-        std::size_t size;
-        unsigned char fill;
-    };
-    std::vector<Piece> pieces;
-    unsigned char fill = 0;
-    for (const auto& c : cases)
-        for (std::size_t i = 0; i < c.count; ++i) {
-            std::byte* at = store.allocate(c.size);
-            std::memset(at, ++fill, c.size);
-            pieces.push_back({at, c.size, fill});
-        }
-    for (const auto& p : pieces)
-        ASSERT_TRUE(std::all_of(p.at, p.at + p.size, [&](std::byte b) { return b == std::byte{p.fill}; }))
-            << p.size;
-    std::sort(pieces.begin(), pieces.end(), [](const Piece& a, const Piece& b) { return a.at < b.at; });
-    for (std::size_t i = 1; i < pieces.size(); ++i)
-        ASSERT_LE(pieces[i - 1].at + pieces[i - 1].size, pieces[i].at) << pieces[i].size;
+    // over get a block of their own), and a full chunk's worth; with huge pages asked for, and with
+    // them left (full chunks of small pages, made present at once).
+    struct Again {  // huge pages wanted again, however the loop ends
+        ~Again() { huge_page_trend().reset(); }
+    } again;
+    for (const bool huge : {true, false}) {
+        HugePageTrend& trend = huge_page_trend();
+        trend.reset();
+        if (!huge)
+            for (int i = 0; i < HugePageTrend::kSlowInRow; ++i) trend.noted(HugePageTrend::kSlow);
+        struct Case {
+            const char* what;
+            std::size_t count, size;
+        } cases[] = {
+            {"small", 5000, 24},
+            {"just under the first chunk", 3, kFirstChunkSize - 8},
+            {"a quarter chunk", 5, kChunkSize / 4},
+            {"just over a quarter chunk", 3, kChunkSize / 4 + 1},
+            {"small again", 20000, 100},
+            {"a whole chunk", 2, kChunkSize},
+            {"odd sizes", 3000, 1013},
+        };
+        PackStore store;
+        struct Piece {
+            std::byte* at;
+            std::size_t size;
+            unsigned char fill;
+        };
+        std::vector<Piece> pieces;
+        unsigned char fill = 0;
+        for (const auto& c : cases)
+            for (std::size_t i = 0; i < c.count; ++i) {
+                std::byte* at = store.allocate(c.size);
+                std::memset(at, ++fill, c.size);
+                pieces.push_back({at, c.size, fill});
+            }
+        for (const auto& p : pieces)
+            ASSERT_TRUE(std::all_of(p.at, p.at + p.size, [&](std::byte b) { return b == std::byte{p.fill}; }))
+                << p.size;
+        std::sort(pieces.begin(), pieces.end(), [](const Piece& a, const Piece& b) { return a.at < b.at; });
+        for (std::size_t i = 1; i < pieces.size(); ++i)
+            ASSERT_LE(pieces[i - 1].at + pieces[i - 1].size, pieces[i].at) << pieces[i].size;
+        // A full chunk on either route starts on a huge page's bound.
+        Chunk whole = new_chunk();
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(whole.get()) % kChunkSize, 0u) << huge;
+        std::memset(whole.get(), 7, kChunkSize);
+        EXPECT_EQ(whole[kChunkSize - 1], std::byte{7});
+    }
 
     // Records made in the drawing's room, many more than its first chunks hold: each keeps what
     // was set in it.
