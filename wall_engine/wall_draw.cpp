@@ -204,8 +204,12 @@ void shadow_whole(const wall_line& w, joint_shadow& js, double t, double dx, dou
     const double keep_within = 2.0 * shadow_margin();
     bool plain[2] = {true, true};
     static std::array<std::vector<met>, 2> walls;
+    // The walls met at each end: worked out as lines only at an end of enough of them.
+    static std::array<std::vector<const wall_intersection*>, 2> ending;
     walls[0].clear();
     walls[1].clear();
+    ending[0].clear();
+    ending[1].clear();
     const std::size_t count = js.list.at.size();
     for (const wall_intersection* x : js.list.at) {
         if (x->kind == WALL_MEETS_OPENING) return;
@@ -220,10 +224,11 @@ void shadow_whole(const wall_line& w, joint_shadow& js, double t, double dx, dou
             plain[end] = false;
             continue;
         }
-        walls[end].push_back(met_of(*x, w, end, dx, dy, t));
+        ending[end].push_back(x);
     }
     for (int end = 0; end < 2; ++end) {
-        if (!plain[end] || walls[end].size() <= joint_walls_all_cut) continue;
+        if (!plain[end] || ending[end].size() <= joint_walls_all_cut) continue;
+        for (const wall_intersection* x : ending[end]) walls[end].push_back(met_of(*x, w, end, dx, dy, t));
         double furthest[2] = {-HUGE_VAL, -HUGE_VAL};
         for (const met& m : walls[end])
             for (int k = 0; k < 2; ++k) furthest[k] = std::max(furthest[k], m.reach[k]);

@@ -38,9 +38,6 @@ void at_z(const ads_point p, double z, ads_point out) {
     out[2] = z;
 }
 
-// The baseline's own elevation at a fraction of the way along the wall.
-double base_z(const wall_line& w, double f) { return w.start[2] + f * (w.end[2] - w.start[2]); }
-
 // The component's bottom and top at one end of its cline (0 start, 1 end), by the rule of the
 // overlap span.
 void end_extent(const wall_line& w, const cline& c, int end, double* bottom, double* top) {
@@ -52,7 +49,7 @@ void end_extent(const wall_line& w, const cline& c, int end, double* bottom, dou
     *top = k.follows_top == 1 ? h + p[2] - b : p[2] + k.height;
 }
 
-// The bodies of comp_bottom_offset and comp_height, for the edge walk to have them inline.
+// The bodies of comp_bottom_offset and comp_height.
 inline double bottom_offset_at(const wall_line& w, const wall_comp& k, double f) {
     return k.elevation + (k.from_top ? w.start_height + f * (w.end_height - w.start_height) : 0.0);
 }
@@ -195,28 +192,16 @@ int pouche_made() {
     return 1;
 }
 
-// Emptied edge lists with their room, for the next walls' states.
-std::vector<edge_points>& spare_lists() {
-    static std::vector<edge_points> spares = [] {
-        std::vector<edge_points> v;
-        v.reserve(8);  // give_back never grows it, so it cannot throw
-        return v;
-    }();
-    return spares;
-}
+// The emptied edge lists of the state that ended last, with their room, for the next wall's
+// state (a state made while they are in use, from a host call below, makes lists of its own).
+struct spare_set {
+    edge_points left, right, cut_left, cut_right, merge_room;
+    bool held = false;
+};
 
-void take_spare(edge_points& list) {
-    auto& spares = spare_lists();
-    if (spares.empty()) return;
-    list.swap(spares.back());
-    spares.pop_back();
-}
-
-void give_back(edge_points& list) {
-    auto& spares = spare_lists();
-    if (list.capacity() == 0 || spares.size() >= spares.capacity()) return;
-    list.clear();
-    spares.push_back(std::move(list));
+spare_set& spares() {
+    static spare_set set;
+    return set;
 }
 
 // Working lists kept from one call to the next with their room. A call made while they are in
@@ -253,19 +238,26 @@ struct walk_lists {
 }  // namespace
 
 cline_draw_state::cline_draw_state() {
-    take_spare(left);
-    take_spare(right);
-    take_spare(cut_left);
-    take_spare(cut_right);
-    take_spare(merge_room);
+    spare_set& s = spares();
+    if (!s.held) return;
+    left.swap(s.left);
+    right.swap(s.right);
+    cut_left.swap(s.cut_left);
+    cut_right.swap(s.cut_right);
+    merge_room.swap(s.merge_room);
+    s.held = false;
 }
 
 cline_draw_state::~cline_draw_state() {
-    give_back(left);
-    give_back(right);
-    give_back(cut_left);
-    give_back(cut_right);
-    give_back(merge_room);
+    spare_set& s = spares();
+    if (s.held) return;
+    for (edge_points* list : {&left, &right, &cut_left, &cut_right, &merge_room}) list->clear();
+    left.swap(s.left);
+    right.swap(s.right);
+    cut_left.swap(s.cut_left);
+    cut_right.swap(s.cut_right);
+    merge_room.swap(s.merge_room);
+    s.held = true;
 }
 
 namespace {
@@ -310,6 +302,11 @@ void cline_cuts_merge(cline_draw_state& st) {
     for (auto [from, into] : {std::pair{&st.cut_left, &st.left}, std::pair{&st.cut_right, &st.right}}) {
         if (from->empty()) continue;
         sort_stable(*from);
+        // Nothing on the side yet (the walls' cuts come first): the sorted cuts are the side.
+        if (into->empty()) {
+            into->swap(*from);
+            continue;
+        }
         const std::size_t middle = into->size();
         into->insert(into->end(), from->begin(), from->end());
         merge_parts(*into, middle, st.merge_room);
@@ -376,21 +373,28 @@ bool same_bits(const double (&a)[N], const double (&b)[N]) {
     return true;
 }
 
-// The component's side (es-ee in plan, mid its middle) and the wall's direction, worked out once
-// per side of the component.
-const cut_memo::side_line& side_line_of(cline_draw_state& st, const cline& mine, int side) {
-    const double phi = st.theta + (side == SIDE_LEFT ? pi / 2 : -pi / 2);
-    const double key[9] = {mine.start[0], mine.start[1], mine.start[2], mine.end[0], mine.end[1],
-                           mine.end[2],   phi,           st.t,          st.theta};
-    cut_memo::side_line& m = st.memo.sides[side == SIDE_LEFT ? 1 : 0];
-    if (m.used && same_bits(m.key, key)) return m;
-    polar_pair(mine.start, mine.end, phi, st.t, m.es, m.ee);
-    for (int i = 0; i < 3; ++i) m.mid[i] = (m.es[i] + m.ee[i]) / 2;
-    m.es[2] = m.ee[2] = 0.0;
-    plan_cos_sin(st.theta, &m.cos_theta, &m.sin_theta);
-    std::memcpy(m.key, key, sizeof key);
-    m.used = true;
-    return m;
+// The component's sides (es-ee in plan, mid its middle; right, then left) and the wall's
+// direction, worked out together once per component. The sides' angles follow from the wall's:
+// they are not in the key.
+const cut_memo::side_line* sides_of(cline_draw_state& st, const cline& mine) {
+    cut_memo& m = st.memo;
+    const double key[8] = {mine.start[0], mine.start[1], mine.start[2], mine.end[0],
+                           mine.end[1],   mine.end[2],   st.t,          st.theta};
+    // Every cut of the component asks again: all eight compared at once.
+    std::uint64_t differ = 0;
+    for (std::size_t i = 0; i < 8; ++i) differ |= std::bit_cast<std::uint64_t>(m.sides_key[i]) ^ std::bit_cast<std::uint64_t>(key[i]);
+    if (m.sides_used && differ == 0) return m.sides;
+    for (const int side : {SIDE_RIGHT, SIDE_LEFT}) {
+        cut_memo::side_line& l = m.sides[side == SIDE_LEFT ? 1 : 0];
+        const double phi = st.theta + (side == SIDE_LEFT ? pi / 2 : -pi / 2);
+        polar_pair(mine.start, mine.end, phi, st.t, l.es, l.ee);
+        for (int i = 0; i < 3; ++i) l.mid[i] = (l.es[i] + l.ee[i]) / 2;
+        l.es[2] = l.ee[2] = 0.0;
+        plan_cos_sin(st.theta, &l.cos_theta, &l.sin_theta);
+    }
+    std::memcpy(m.sides_key, key, sizeof key);
+    m.sides_used = true;
+    return m.sides;
 }
 
 // Whether the direction runs along the wall or against it.
@@ -410,12 +414,7 @@ const cut_memo::direction& direction_of(cline_draw_state& st, double r) {
 // The two lines of the other component that cut this one's sides: its own sides, or for a
 // component in line the line across through its end at this one's start. Both sides of this
 // component ask for the same.
-const cut_memo::other_lines& other_lines_of(cline_draw_state& st, const cline& other, const cline& mine) {
-    const double key[12] = {other.start[0], other.start[1], other.start[2], other.end[0],
-                            other.end[1],   other.end[2],   other.comp->half, st.theta,
-                            mine.start[0],  mine.start[1],  tol(),          settings().fuzzpt_tol};
-    cut_memo::other_lines& m = st.memo.other;
-    if (m.used && same_bits(m.key, key)) return m;
+void other_lines_make(cline_draw_state& st, const cline& other, const cline& mine, cut_memo::other_lines& m) {
     const double r = remembered_direction(other.start, other.end);
     const cut_memo::direction& d = direction_of(st, r);
     auto& lines = m.lines;
@@ -439,6 +438,15 @@ const cut_memo::other_lines& other_lines_of(cline_draw_state& st, const cline& o
     for (auto& l : lines) l[0][2] = l[1][2] = 0.0;
     m.in_line = d.along || d.against;
     m.half = other.comp->half;
+}
+
+const cut_memo::other_lines& other_lines_of(cline_draw_state& st, const cline& other, const cline& mine) {
+    const double key[12] = {other.start[0], other.start[1], other.start[2], other.end[0],
+                            other.end[1],   other.end[2],   other.comp->half, st.theta,
+                            mine.start[0],  mine.start[1],  tol(),          settings().fuzzpt_tol};
+    cut_memo::other_lines& m = st.memo.other;
+    if (m.used && same_bits(m.key, key)) return m;
+    other_lines_make(st, other, mine, m);
     std::memcpy(m.key, key, sizeof key);
     m.used = true;
     return m;
@@ -523,7 +531,7 @@ void cut_side(const cut_memo::side_line& edge, const cut_memo::other_lines& cut,
 
 int cline_cut_by_wall(const cline& other, const cline& mine, cline_draw_state& st, int side, const double span[2],
                       int flags) {
-    const cut_memo::side_line& edge = side_line_of(st, mine, side);
+    const cut_memo::side_line& edge = sides_of(st, mine)[side == SIDE_LEFT ? 1 : 0];
     cut_side(edge, other_lines_of(st, other, mine), mine, st, side, span, flags);
     return 1;
 }
@@ -531,9 +539,12 @@ int cline_cut_by_wall(const cline& other, const cline& mine, cline_draw_state& s
 void cline_cut_by_wall_sides(const cline& other, const cline& mine, cline_draw_state& st, bool left, bool right,
                              const double span[2], int flags) {
     if (!left && !right) return;
-    const cut_memo::other_lines& cut = other_lines_of(st, other, mine);
-    if (left) cut_side(side_line_of(st, mine, SIDE_LEFT), cut, mine, st, SIDE_LEFT, span, flags);
-    if (right) cut_side(side_line_of(st, mine, SIDE_RIGHT), cut, mine, st, SIDE_RIGHT, span, flags);
+    // Both sides take the other's lines from here: no wall is met twice, nothing to remember.
+    cut_memo::other_lines cut;
+    other_lines_make(st, other, mine, cut);
+    const cut_memo::side_line* sides = sides_of(st, mine);
+    if (left) cut_side(sides[1], cut, mine, st, SIDE_LEFT, span, flags);
+    if (right) cut_side(sides[0], cut, mine, st, SIDE_RIGHT, span, flags);
 }
 
 namespace {
@@ -637,22 +648,33 @@ namespace {
 int edges_walk(cline_draw_state& st, const wall_line& w, const cline& c, int side, walk_lists& l) {
     const edge_points& list = side == SIDE_LEFT ? st.left : st.right;
     edge_points& open = l.open;
-    std::vector<piece>& before = l.before;
-    std::vector<piece>& now = l.now;
+    // The pieces of the station before and of this one, the lists trading places at each station.
+    std::vector<piece>* before = &l.before;
+    std::vector<piece>* now = &l.now;
     open.clear();
-    before.clear();
+    before->clear();
     bool opened = false;
-    const bool follows = c.comp->follows_top == 1;
-    // The tolerances stay while a side is walked.
+    const wall_comp& k = *c.comp;
+    const bool follows = k.follows_top == 1;
+    // What stays while a side is walked: the tolerances, and what the fraction along the wall,
+    // the bottom and the height at a station are worked out from (the same sums as
+    // plan_fraction, base_z, bottom_offset_at and height_at).
     const double tol = settings().fuzzreal_tol, point_tol = settings().fuzzpt_tol;
+    const double sx = w.start[0], sy = w.start[1], dx = w.end[0] - sx, dy = w.end[1] - sy, len2 = dx * dx + dy * dy;
+    const double z0 = w.start[2], dz = w.end[2] - w.start[2];
+    const double h0 = w.start_height, dh = w.end_height - w.start_height;
+    const double elevation = k.elevation, full = k.height;
+    const bool from_top = k.from_top != 0;
     auto same_station = [point_tol](const ads_point a, const ads_point b) {
         return std::fabs(a[0] - b[0]) <= point_tol && std::fabs(a[1] - b[1]) <= point_tol;
     };
-    for (std::size_t i = 0; i < list.size();) {
+    const std::size_t count = list.size();
+    const edge_point* const events = list.data();
+    for (std::size_t i = 0; i < count;) {
         std::size_t next = i;
-        const ads_real* at = list[i].point;
-        while (next < list.size() && same_station(list[next].point, at)) {
-            const edge_point& e = list[next];
+        const ads_real* at = events[i].point;
+        while (next < count && same_station(events[next].point, at)) {
+            const edge_point& e = events[next];
             if (e.ends == 1) {
                 edge_point_remove(open, e);
             } else {
@@ -661,15 +683,18 @@ int edges_walk(cline_draw_state& st, const wall_line& w, const cline& c, int sid
             }
             ++next;
         }
-        const double f = plan_fraction(w.start, w.end, at);
-        const double bottom = base_z(w, f) + bottom_offset_at(w, *c.comp, f);
-        const double height = height_at(w, *c.comp, f);
-        profile(open, at, bottom, bottom + height, i == 0, tol, now);
-        for (const piece& p : before) {
+        const double f = len2 > 0.0 ? ((at[0] - sx) * dx + (at[1] - sy) * dy) / len2 : 0.0;
+        const double offset = elevation + (from_top ? h0 + f * dh : 0.0);
+        const double bottom = (z0 + f * dz) + offset;
+        const double height = follows ? h0 + f * dh - offset : full;
+        profile(open, at, bottom, bottom + height, i == 0, tol, *now);
+        piece* const made = now->data();
+        const std::size_t pieces = now->size();
+        for (const piece& p : *before) {
             std::size_t q = 0;
-            while (q < now.size() && (now[q].taken || !continues(p, now[q], follows, height, tol))) ++q;
-            if (q < now.size()) {
-                piece& n = now[q];
+            while (q < pieces && (made[q].taken || !continues(p, made[q], follows, height, tol))) ++q;
+            if (q < pieces) {
+                piece& n = made[q];
                 n.taken = true;
                 const ads_point here = {n.start[0], n.start[1], n.start[2]};
                 n.height = p.height;
@@ -681,9 +706,9 @@ int edges_walk(cline_draw_state& st, const wall_line& w, const cline& c, int sid
                 ads_point_set(opened ? p.start : here, n.start);
                 continue;
             }
-            if (!draw_piece(st, c, p, at, bottom, bottom + height, !now.empty())) return 0;
+            if (!draw_piece(st, c, p, at, bottom, bottom + height, pieces != 0)) return 0;
         }
-        before.swap(now);
+        std::swap(before, now);
         i = next;
     }
     return 1;

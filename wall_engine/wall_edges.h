@@ -19,11 +19,11 @@
 // lines (both sides of this one cut the same), and whether a direction runs along the wall.
 struct cut_memo {
     struct side_line {
-        bool used = false;
-        double key[9] = {};
         ads_point es = {0, 0, 0}, ee = {0, 0, 0}, mid = {0, 0, 0};
         double cos_theta = 0.0, sin_theta = 0.0;
-    } sides[2];
+    } sides[2];  // right, left
+    bool sides_used = false;
+    double sides_key[8] = {};
     struct other_lines {
         bool used = false;
         double key[12] = {};
@@ -39,8 +39,8 @@ struct cut_memo {
     int next_direction = 0;
 };
 
-// The state of the component being drawn. Its edge lists come from a few kept spare lists and go
-// back to them, so that walls drawn one after another do not allocate them again.
+// The state of the component being drawn. Its edge lists come from the lists the state before
+// left and go back for the next, so that walls drawn one after another do not allocate them again.
 struct cline_draw_state {
     ads_name baseline = {0, 0};
     std::string handle;

@@ -7,7 +7,9 @@
 #include "wall_engine/wall_session.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory_resource>
 #include <cmath>
@@ -303,9 +305,11 @@ public:
     joint_candidates(const end_matches& list, end_route route, std::size_t walls_at_joint,
                      std::pmr::memory_resource* room)
         : list_(list), wall_of_(room), beside_(room), entries_(room), scratch_(room) {
+        // A list of so few entries holds no more walls: they need no numbers.
+        if (route == end_route::all_pairs || (walls_at_joint ? walls_at_joint : list.size()) <= walls_all_meet) return;
         std::pmr::vector<const wall_line*> lines(room);
         number_walls(list, lines, room);
-        if (route == end_route::all_pairs || (walls_at_joint ? walls_at_joint : lines.size()) <= walls_all_meet) return;
+        if ((walls_at_joint ? walls_at_joint : lines.size()) <= walls_all_meet) return;
         const end_match* own = nullptr;
         for (const end_match& m : list)
             if (m.kind != WALL_AT_MIDDLE) own = own ? own : &m;
@@ -411,13 +415,17 @@ private:
 };
 
 // Entries of the list to visit in list order, each once: one taken in the visit at a later
-// place is visited in it, at an earlier place in the next visit.
+// place is visited in it, at an earlier place in the next visit. The entries of a list of up to
+// 64 are kept as bits (the lowest is the next), of a longer one on heaps.
 class visit_order {
 public:
     visit_order(std::size_t n, std::pmr::memory_resource* room)
-        : now_(room), next_(room), now_in_(n, 0, room), next_in_(n, 0, room) {}
+        : bits_(n <= 64), now_(room), next_(room), now_in_(bits_ ? 0 : n, 0, room), next_in_(bits_ ? 0 : n, 0, room) {}
     void add(std::size_t i) {
-        if (i > cursor_ || !visiting_) {
+        const bool in_this_visit = i > cursor_ || !visiting_;
+        if (bits_) {
+            (in_this_visit ? now_bits_ : next_bits_) |= std::uint64_t{1} << i;
+        } else if (in_this_visit) {
             if (!now_in_[i]) push(now_, now_in_, i);
         } else if (!next_in_[i]) {
             push(next_, next_in_, i);
@@ -426,10 +434,15 @@ public:
     // The next entry of this visit; false at its end (the entries of the next visit then wait).
     bool next(std::size_t* i) {
         visiting_ = true;
-        if (now_.empty()) {
+        if (bits_ ? now_bits_ == 0 : now_.empty()) {
             visiting_ = false;
             cursor_ = 0;
             return false;
+        }
+        if (bits_) {
+            *i = cursor_ = static_cast<std::size_t>(std::countr_zero(now_bits_));
+            now_bits_ &= now_bits_ - 1;
+            return true;
         }
         std::pop_heap(now_.begin(), now_.end(), std::greater<>());
         *i = cursor_ = now_.back();
@@ -439,6 +452,11 @@ public:
     }
     // The entries left for the next visit become the next visit's.
     void turn() {
+        if (bits_) {
+            now_bits_ |= next_bits_;
+            next_bits_ = 0;
+            return;
+        }
         for (std::size_t i : next_) {
             next_in_[i] = 0;
             if (!now_in_[i]) push(now_, now_in_, i);
@@ -452,10 +470,29 @@ private:
         heap.push_back(i);
         std::push_heap(heap.begin(), heap.end(), std::greater<>());
     }
+    bool bits_;
+    std::uint64_t now_bits_ = 0, next_bits_ = 0;
     std::pmr::vector<std::size_t> now_, next_;
     std::pmr::vector<char> now_in_, next_in_;
     std::size_t cursor_ = 0;
     bool visiting_ = false;
+};
+
+// Marks of the entries of a list, as bits up to 64.
+class entry_marks {
+public:
+    entry_marks(std::size_t n, std::pmr::memory_resource* room) : bits_(n <= 64), marks_(bits_ ? 0 : n, 0, room) {}
+    bool at(std::size_t i) const { return bits_ ? (word_ >> i) & 1 : marks_[i] != 0; }
+    void set(std::size_t i, bool on) {
+        if (!bits_) marks_[i] = on ? 1 : 0;
+        else if (on) word_ |= std::uint64_t{1} << i;
+        else word_ &= ~(std::uint64_t{1} << i);
+    }
+
+private:
+    bool bits_;
+    std::uint64_t word_ = 0;
+    std::pmr::vector<char> marks_;
 };
 
 }  // namespace
@@ -483,7 +520,7 @@ void resove_match_list(end_matches& list, end_route route, std::size_t walls_at_
         who.each_candidate(i, [&](std::size_t j) { end_match_try(m, list[j]); });
     };
     visit_order visits(n, &room);
-    std::pmr::vector<char> stale(n, 0, &room);
+    entry_marks stale(n, &room);
     std::pmr::vector<std::size_t> changed(&room), searched(&room);
     std::size_t force_from = 0;
     int level = 0;
@@ -531,13 +568,13 @@ void resove_match_list(end_matches& list, end_route route, std::size_t walls_at_
             searched.clear();
             for (std::size_t c : changed)
                 who.each_dependent(c, [&](std::size_t j) {
-                    if (!stale[j] && active(j) && searchable(j)) {
-                        stale[j] = 1;
+                    if (!stale.at(j) && active(j) && searchable(j)) {
+                        stale.set(j, true);
                         searched.push_back(j);
                     }
                 });
             for (std::size_t j : searched) {
-                stale[j] = 0;
+                stale.set(j, false);
                 search_one(j);
                 visits.add(j);
                 // Its partner may have changed: who has it as partner is looked at again.

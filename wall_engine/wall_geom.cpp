@@ -33,46 +33,18 @@ double plan_crossing_min_sin2(double tol) {
     return plan_crossing_sin2;
 }
 
-namespace {
-
-// The host's angle of two points, remembered with its normalized value. The angle depends on
-// the plan coordinates alone; the walls met while one is drawn ask for the same lines again and
-// again. One slot per hash of the four coordinates' bits.
-struct known_angle {
-    std::uint64_t key[4];
-    double angle;
-    double normalized;
-    std::uint64_t normalized_tol;  // the bits of the tolerance normalized with; 0 none yet
-    bool used;
-};
-
-known_angle& angle_slot(const ads_point a, const ads_point b) {
-    constexpr std::size_t size = 256;
-    static known_angle seen[size];
-    const std::uint64_t key[4] = {std::bit_cast<std::uint64_t>(a[0]), std::bit_cast<std::uint64_t>(a[1]),
-                                  std::bit_cast<std::uint64_t>(b[0]), std::bit_cast<std::uint64_t>(b[1])};
-    // Each coordinate turned by its own amount, so that the points taken the other way round
-    // hash apart; one multiplication mixes every bit into the slot's.
-    const std::uint64_t h = (key[0] ^ std::rotl(key[1], 17) ^ std::rotl(key[2], 31) ^ std::rotl(key[3], 47)) *
-                            0x9e3779b97f4a7c15ULL;
-    known_angle& k = seen[(h >> 56) % size];
-    if (!k.used || k.key[0] != key[0] || k.key[1] != key[1] || k.key[2] != key[2] || k.key[3] != key[3])
-        k = {{key[0], key[1], key[2], key[3]}, ads_angle(a, b), 0.0, 0, true};
-    return k;
+void known_angle_fill(known_angle& k, const ads_point a, const ads_point b) {
+    k = {{std::bit_cast<std::uint64_t>(a[0]), std::bit_cast<std::uint64_t>(a[1]), std::bit_cast<std::uint64_t>(b[0]),
+          std::bit_cast<std::uint64_t>(b[1])},
+         ads_angle(a, b),
+         0.0,
+         0,
+         true};
 }
 
-}  // namespace
-
-double remembered_angle(const ads_point a, const ads_point b) { return angle_slot(a, b).angle; }
-
-double remembered_direction(const ads_point a, const ads_point b) {
-    known_angle& k = angle_slot(a, b);
-    // A tolerance of 0.0 has the bits 0: it is normalized each time, which is right if slower.
-    const auto tol = std::bit_cast<std::uint64_t>(settings().fuzzreal_tol);
-    if (k.normalized_tol != tol || tol == 0) {
-        k.normalized = angle_normalize(k.angle);
-        k.normalized_tol = tol;
-    }
+double known_angle_normalize(known_angle& k, std::uint64_t tol) {
+    k.normalized = angle_normalize(k.angle);
+    k.normalized_tol = tol;
     return k.normalized;
 }
 

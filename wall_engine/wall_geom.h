@@ -49,9 +49,41 @@ inline void plan_cos_sin(double angle, double* c, double* s) {
     *c = k.c;
     *s = k.s;
 }
+// The host's angle of two points, remembered with its normalized value. The angle depends on
+// the plan coordinates alone; the walls met while one is drawn ask for the same lines again and
+// again. One slot per hash of the four coordinates' bits; found inline, filled out of line.
+struct known_angle {
+    std::uint64_t key[4];
+    double angle;
+    double normalized;
+    std::uint64_t normalized_tol;  // the bits of the tolerance normalized with; 0 none yet
+    bool used;
+};
+inline known_angle known_angles[256];
+void known_angle_fill(known_angle& k, const ads_point a, const ads_point b);
+double known_angle_normalize(known_angle& k, std::uint64_t tol);
+inline known_angle& known_angle_of(const ads_point a, const ads_point b) {
+    const std::uint64_t key[4] = {std::bit_cast<std::uint64_t>(a[0]), std::bit_cast<std::uint64_t>(a[1]),
+                                  std::bit_cast<std::uint64_t>(b[0]), std::bit_cast<std::uint64_t>(b[1])};
+    // Each coordinate turned by its own amount, so that the points taken the other way round
+    // hash apart; one multiplication mixes every bit into the slot's.
+    const std::uint64_t h = (key[0] ^ std::rotl(key[1], 17) ^ std::rotl(key[2], 31) ^ std::rotl(key[3], 47)) *
+                            0x9e3779b97f4a7c15ULL;
+    known_angle& k = known_angles[h >> 56];
+    // All four compared at once: a slot seldom misses.
+    const std::uint64_t differ = (k.key[0] ^ key[0]) | (k.key[1] ^ key[1]) | (k.key[2] ^ key[2]) | (k.key[3] ^ key[3]);
+    if (!k.used || differ != 0) known_angle_fill(k, a, b);
+    return k;
+}
 // ads_angle of the two points, the same value it gives; and angle_normalize of it.
-double remembered_angle(const ads_point a, const ads_point b);
-double remembered_direction(const ads_point a, const ads_point b);
+inline double remembered_angle(const ads_point a, const ads_point b) { return known_angle_of(a, b).angle; }
+inline double remembered_direction(const ads_point a, const ads_point b) {
+    known_angle& k = known_angle_of(a, b);
+    // A tolerance of 0.0 has the bits 0: it is normalized each time, which is right if slower.
+    const auto tol = std::bit_cast<std::uint64_t>(planx::settings().fuzzreal_tol);
+    if (k.normalized_tol != tol || tol == 0) return known_angle_normalize(k, tol);
+    return k.normalized;
+}
 // The point a moved by dx and dy in plan.
 inline void plan_moved(const ads_point a, double dx, double dy, ads_point out) {
     out[0] = a[0] + dx;

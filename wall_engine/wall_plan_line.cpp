@@ -28,9 +28,11 @@ constexpr double pi = 3.14159265358979323846;
 bool level_and_sure(const ads_point s, const ads_point e, const ads_point a, const ads_point b) {
     if (!(s[2] == e[2]) || !std::isfinite(s[2]) || (s[2] == 0.0 && std::signbit(s[2]))) return false;
     if (!(planx::settings().fuzzreal_tol < 0.01)) return false;
+    // Their sum below the bound bounds each (NaN fails it).
     constexpr double big = 1e12;
-    for (const ads_real* p : {s, e, a, b})
-        if (!(std::fabs(p[0]) < big && std::fabs(p[1]) < big)) return false;
+    const double size = std::fabs(s[0]) + std::fabs(s[1]) + std::fabs(e[0]) + std::fabs(e[1]) + std::fabs(a[0]) +
+                        std::fabs(a[1]) + std::fabs(b[0]) + std::fabs(b[1]);
+    if (!(size < big)) return false;
     const double dx = e[0] - s[0], dy = e[1] - s[1];
     return dx * dx + dy * dy >= 1e-12;
 }
@@ -75,11 +77,33 @@ int role_value(int role) {
     }
 }
 
+// The last derived name of a kind with what it came from: the header and sill lines of a plan
+// ask for a few derived names again and again. Not kept where the name was cut to fit (that is
+// reported each time).
+struct derived_memo {
+    std::string format, layer, name;
+    bool used = false;
+};
+
 // The derived layer of a header or sill line, made like the component's layer when missing.
 std::string derived_layer(const std::string& layer, int role) {
     std::string name;
     const int kind = role == WALL_ROLE_HEADER ? WALL_LAYER_HEADER : WALL_LAYER_SILL;
-    wall_layer_name(wall_current_session->formats, layer, name, kind);
+    const wall_layer_formats& formats = wall_current_session->formats;
+    const std::string& format = kind == WALL_LAYER_HEADER ? formats.header : formats.sill;
+    static derived_memo memos[2];
+    derived_memo& m = memos[kind == WALL_LAYER_HEADER ? 0 : 1];
+    if (m.used && m.layer == layer && m.format == format) {
+        name = m.name;
+    } else {
+        wall_layer_name(formats, layer, name, kind);
+        if (format.size() < ent_new_name_max && layer.size() <= ent_new_name_max - format.size()) {
+            m.format = format;
+            m.layer = layer;
+            m.name = name;
+            m.used = true;
+        }
+    }
     auto& known = wall_current_session->derived_layers;
     if (known.count(name)) return name;
     tbl_layer from;

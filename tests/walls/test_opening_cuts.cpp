@@ -207,6 +207,43 @@ void expect_one_side_span(const std::string& baseline, double from, double to) {
     }
 }
 
+// The header lines of walls whose components lie on other layers lie on each one's own derived
+// layer, whichever wall is drawn first; a layer too long for its derived name is cut to fit, and
+// said so, at each header line made on it.
+TEST_F(OpeningCutsTest, HeaderLinesLieOnTheDerivedLayerOfTheirOwnComponent) {
+    planx::settings().draw_3d = 0;
+    // 25 letters: with "_HEAD" the name would take 30 of 31, so it is cut to 24.
+    const std::string longest = "ABCDEFGHIJKLMNOPQRSTUVWXY";
+    const std::string head_long = longest.substr(0, 24) + "_HEAD";
+    style("standard", {{"wall", -5, 10}});
+    style("other", {{"wall", -5, 10, 0, 0, 1, 0, 50, "B-WALL"}});
+    style("long", {{"wall", -5, 10, 0, 0, 1, 0, 50, longest.c_str()}});
+    const struct {
+        const char* style;
+        std::string head;
+        int doors;
+    } rows[] = {{"standard", "A-WALL_HEAD", 1}, {"other", "B-WALL_HEAD", 2}, {"standard", "A-WALL_HEAD", 1},
+                {"long", head_long, 2}};
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        const wall_def w{{0, 300.0 * static_cast<double>(i), 0}, {200, 300.0 * static_cast<double>(i), 0}};
+        wall(w.from, w.to, rows[i].style);
+        for (int d = 0; d < rows[i].doors; ++d) place({static_cast<int>(i), 50.0 + 100.0 * d, "DOOR"}, w, baselines[i]);
+    }
+    clear_output();
+    regenerate();
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE(rows[i].style);
+        const std::vector<made_entity> heads = with_roles(made_by(baselines[i]), {WALL_LINE_HEADER});
+        // A door's header is drawn on both sides of the wall.
+        ASSERT_EQ(static_cast<int>(heads.size()), 2 * rows[i].doors);
+        for (const made_entity& m : heads) EXPECT_EQ(m.layer, rows[i].head);
+    }
+    const std::string said = output(), notice = "Truncating wall HEADER layer to \"" + longest.substr(0, 24) + "\"";
+    std::size_t times = 0;
+    for (std::size_t at = said.find(notice); at != std::string::npos; at = said.find(notice, at + 1)) ++times;
+    EXPECT_EQ(times, 4u) << said;
+}
+
 // A marker beyond the baseline's end, whose span still crosses it, carries the off-baseline mark:
 // it is placed back on the baseline at its distance from the nearer end (5 before the end), the
 // gap is cut there (from 177 on), but no jamb lines are drawn.

@@ -143,7 +143,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, WallEnds, testing::ValuesIn(ends_cases), case_na
 TEST_F(WallEngineTest, AStarOfManyWallsJoinsEachWithTheWallsBesideIt) {
     style("layered", {{"stud", -5, 10, 0, 0, 1, 0, 10, "S"}, {"finish", 5, 1, 0, 0, 1, 0, 50, "F"}});
     constexpr double pi = 3.14159265358979323846;
-    for (int n : {7, 8, 12, 16}) {
+    // 32 walls have 64 ends at the point, 33 more: kept on heaps, not bits.
+    for (int n : {7, 8, 12, 16, 32, 33}) {
         SCOPED_TRACE(n);
         clear_walls();
         const double phi = 2 * pi / n, turn = 0.3;
