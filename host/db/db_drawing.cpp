@@ -243,6 +243,17 @@ bool Drawing::repack_lists(Record& r, Bytes xdata) {
                 fresh = pack_lists(store_, l.groups, l.kept, l.xdata, UINT32_MAX);
             if (!fresh) return false;  // kept as lists: too large to pack
             p = *fresh;
+        } else if (const std::size_t stored = std::size_t{r.groups_size_} + r.kept_size_ + r.xdata_size_;
+                   Given && r.groups_packed_ && r.kept_packed_ == (r.kept_size_ != 0) && l.kept.empty() &&
+                   r.packed_ != nullptr && store_.holds(r.packed_, stored) && xdata.size() <= r.xdata_size_) {
+            // Only the extended data given anew, no longer than they were: the groups and the
+            // kept tags stay where they are, the new data go after them.
+            p.data = r.packed_;
+            p.groups = r.groups_size_;
+            p.kept = r.kept_size_;
+            p.xdata = xdata.size();
+            std::byte* at = const_cast<std::byte*>(r.packed_) + p.groups + p.kept;
+            if (!xdata.empty()) std::memmove(at, xdata.data(), xdata.size());
         } else {
             const Bytes pg = packed_copy(r.groups_packed_, r.packed_groups(), l.groups, room_g);
             const Bytes pk = packed_copy(r.kept_packed_, r.packed_kept(), l.kept, room_k);

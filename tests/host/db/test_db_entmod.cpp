@@ -331,7 +331,7 @@ TEST_F(DbTest, EntmodReplacesExtendedDataAsTheMergeDoes) {
     auto group_bytes = [&](const Name& n) {
         const Record* r = d().record(id_of(n));
         Bytes b = r->packed_groups();
-        return std::pair(r->packed_state().groups, std::vector<std::byte>(b.begin(), b.end()));
+        return std::tuple(r->packed_state().groups, std::vector<std::byte>(b.begin(), b.end()), r->kept());
     };
     // Given alone, or after the entity's own groups as entget lists them (their route is the
     // buffers', the groups not read again, when they are the stored ones).
@@ -345,6 +345,8 @@ TEST_F(DbTest, EntmodReplacesExtendedDataAsTheMergeDoes) {
             for (const Name& each : {n, twin}) {
                 Record* stored = d().edit(id_of(each));
                 stored->xdata() = r.stored;
+                // Tags read from a file stand between the groups and the extended data.
+                if (packed && own) stored->kept() = {{"AcDbLine", {{370, "-3"}}}};
                 if (packed) d().keep_packed(*stored);
                 ASSERT_EQ(d().record(id_of(each))->packed_state().xdata, packed && !r.stored.empty());
             }
