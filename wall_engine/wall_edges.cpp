@@ -235,16 +235,21 @@ struct walk_lists {
     std::vector<piece> before, now;
 };
 
+// Trades a state's working lists with the spares'.
+void swap_lists(cline_draw_state& st, spare_set& s) {
+    st.left.swap(s.left);
+    st.right.swap(s.right);
+    st.cut_left.swap(s.cut_left);
+    st.cut_right.swap(s.cut_right);
+    st.merge_room.swap(s.merge_room);
+}
+
 }  // namespace
 
 cline_draw_state::cline_draw_state() {
     spare_set& s = spares();
     if (!s.held) return;
-    left.swap(s.left);
-    right.swap(s.right);
-    cut_left.swap(s.cut_left);
-    cut_right.swap(s.cut_right);
-    merge_room.swap(s.merge_room);
+    swap_lists(*this, s);
     s.held = false;
 }
 
@@ -252,11 +257,7 @@ cline_draw_state::~cline_draw_state() {
     spare_set& s = spares();
     if (s.held) return;
     for (edge_points* list : {&left, &right, &cut_left, &cut_right, &merge_room}) list->clear();
-    left.swap(s.left);
-    right.swap(s.right);
-    cut_left.swap(s.cut_left);
-    cut_right.swap(s.cut_right);
-    merge_room.swap(s.merge_room);
+    swap_lists(*this, s);
     s.held = true;
 }
 
