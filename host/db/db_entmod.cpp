@@ -6,6 +6,7 @@
 #include "host/db/db_packed_scan.h"
 #include "host/db/db_records.h"
 #include "host/db/db_tables.h"
+#include "host/db/db_tables_key.h"
 #include "host/db/db_undo.h"
 #include "host/db/db_resbuf.h"
 #include "host/db/db_xdata.h"
@@ -288,19 +289,13 @@ std::size_t merged_packed(const Record& r, const XdataPack& given, std::vector<s
 // were (an edit goes from entity to entity of mostly one layer).
 const TableEntry* layer_entry(const Drawing& d, const std::string& name) {
     thread_local struct {
-        std::int64_t drawing = 0;
-        std::uint64_t table_changes = 0;
-        const void* code_page = nullptr;
+        TablesKey key;
         std::string name;
         const TableEntry* entry = nullptr;
     } last;
-    const void* cp = &fs::ansi_code_page();
-    if (last.drawing == d.tag && last.table_changes == d.table_changes() && last.code_page == cp && last.name == name)
-        return last.entry;
+    if (last.key.same_as_now(d) && last.name == name) return last.entry;
     const TableEntry* e = d.find_entry("LAYER", name);
-    last.drawing = d.tag;
-    last.table_changes = d.table_changes();
-    last.code_page = cp;
+    last.key.note_now(d);
     last.name = name;
     last.entry = e;
     return e;
