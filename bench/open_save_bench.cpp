@@ -308,6 +308,8 @@ struct Measured {
     long peak = 0;
 };
 
+// One floor run and one planx run of `x`, each primed with `prime_mb` when that is above 0;
+// `taken_kb` keeps the largest memory a run took.
 void measure(Measured& x, const std::string& floor_out, const std::string& out, const std::string& folder,
              const std::string& empty_script, long& taken_kb, double prime_mb, double& prime_s) {
     double wall = 0;
@@ -333,7 +335,7 @@ struct SizePair {
 };
 
 SizePair open_save_pair(const std::string& folder, const std::string& sample, const std::string& name, double mb,
-                     const std::string& empty_script, long base_kb) {
+                        const std::string& empty_script, long base_kb) {
     Measured m[2], as_is[2];
     const double sizes[2] = {mb / 2, mb};
     for (int s = 0; s < 2; ++s) {
@@ -346,12 +348,12 @@ SizePair open_save_pair(const std::string& folder, const std::string& sample, co
     const int n = kRounds;
     std::string out = folder + "/" + name + "_out.dxf";
     const std::string floor_out = folder + "/" + name + "_copy.dxf";
-    // A run takes its peak and, for the file it writes, as much again of cached pages: a tenth
-    // over the largest of both, at the whole size, primes every run.
+    // A run takes its peak and, for the file it writes, the file's size in cached pages: every
+    // primed run gets a tenth over the largest peak seen and the whole size's file.
     long taken_kb = 0;
-    double prime_mb = 0, prime_s = 0, unused = 0;
+    double prime_mb = 0, prime_s = 0, none = 0;
     for (int i = 0; i < n; ++i) {
-        for (Measured& x : as_is) measure(x, floor_out, out, folder, empty_script, taken_kb, 0, unused);
+        for (Measured& x : as_is) measure(x, floor_out, out, folder, empty_script, taken_kb, 0, none);
         prime_mb = 1.1 * (static_cast<double>(taken_kb) * 1024 + m[1].size) / 1e6;
         for (Measured& x : m) measure(x, floor_out, out, folder, empty_script, taken_kb, prime_mb, prime_s);
     }
@@ -365,7 +367,7 @@ SizePair open_save_pair(const std::string& folder, const std::string& sample, co
     };
     // The peak is the largest of either way's runs.
     SizePair r{result(m[0], std::max(m[0].peak, as_is[0].peak)), result(m[1], std::max(m[1].peak, as_is[1].peak)),
-            result(as_is[0], std::max(m[0].peak, as_is[0].peak)), result(as_is[1], std::max(m[1].peak, as_is[1].peak))};
+               result(as_is[0], std::max(m[0].peak, as_is[0].peak)), result(as_is[1], std::max(m[1].peak, as_is[1].peak))};
     if (std::getenv("OPEN_SAVE_BENCH_KEEP") == nullptr)
         for (const Measured& x : m) fs::remove(x.in);
     return r;
