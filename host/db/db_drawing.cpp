@@ -1145,7 +1145,7 @@ bool Drawing::set_erased(std::span<const ObjId> ids, bool erased) {
 }
 
 bool Drawing::set_erased_subs(const Entity& owner, bool erased) {
-    const std::span<const ObjId> ids = owner.subs.ids();
+    const std::vector<ObjId>& ids = owner.subs.ids();
     Run* run = nullptr;
     const bool noting = journal_->recording();
     bool any = false;
@@ -1164,7 +1164,16 @@ bool Drawing::set_erased_subs(const Entity& owner, bool erased) {
             run->add_erased(id, r->erased);
         }
         r->erased = erased;
-        restale_sub(id, owner.id);
+        if (!any) {
+            restale_sub(id, owner.id);
+        } else {
+            // (the owner noted again would only repeat it: the change log alone)
+            if (change_log_.size() >= kChangeLogCap) {
+                change_log_.erase(change_log_.begin(), change_log_.begin() + kChangeLogCap / 2);
+                log_base_ += kChangeLogCap / 2;
+            }
+            change_log_.push_back(id);
+        }
         any = true;
     }
     if (any) changed();

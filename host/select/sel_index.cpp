@@ -172,14 +172,14 @@ struct Index {
     struct Early {
         Filing f;
         std::uint64_t stamp = 0;
+        bool usable = false;  // not logged since: set by take_early
     };
-    std::vector<Early> early;
+    std::vector<Early> early;  // in the order made, so by rising id
     std::unique_ptr<SelPieces> early_pieces;
-    std::unordered_map<db::ObjId, const Early*> early_usable;
+    std::vector<db::ObjId> early_since;
     void drop_early() {
         early.clear();
         early_pieces.reset();
-        early_usable.clear();
     }
 
     bool filed_loosely(db::ObjId id) const { return id < loose.size() && loose[id] != 0; }
@@ -390,26 +390,31 @@ void rebuild(Index& x, const db::Drawing& d, const geom::ViewProjection& view) {
 // groups and its subs), not on blocks, tables or settings.
 bool filed_when_made(db::Kind k) { return k == db::Kind::Line || k == db::Kind::Polyline; }
 
-// The early boxes that still hold: of entities not logged since their box was worked out.
+Index::Early* find_early(Index& x, db::ObjId id) {
+    auto at = std::lower_bound(x.early.begin(), x.early.end(), id,
+                               [](const Index::Early& w, db::ObjId v) { return w.f.id < v; });
+    return at != x.early.end() && at->f.id == id ? &*at : nullptr;
+}
+
+// Marks the early boxes that still hold: of entities not logged since their box was worked out
+// (none when the log no longer reaches back to the first).
 void take_early(Index& x, const db::Drawing& d) {
-    x.early_usable.clear();
     if (x.early.empty()) return;
-    std::vector<db::ObjId> since;
+    x.early_since.clear();
     const std::uint64_t first = x.early.front().stamp;
-    if (!d.main_changes_since(first, since)) return;
-    for (const Index::Early& w : x.early) x.early_usable[w.f.id] = &w;
-    for (std::size_t i = 0; i < since.size(); ++i)
-        if (auto w = x.early_usable.find(since[i]); w != x.early_usable.end() && w->second->stamp <= first + i)
-            x.early_usable.erase(w);
+    if (!d.main_changes_since(first, x.early_since)) return;
+    for (Index::Early& w : x.early) w.usable = true;
+    for (std::size_t i = 0; i < x.early_since.size(); ++i)
+        if (Index::Early* w = find_early(x, x.early_since[i]); w != nullptr && w->stamp <= first + i) w->usable = false;
 }
 
 // An entity's filing from its early box, as filing() would work it out now; none without one.
 std::optional<Filing> early_filing(Index& x, const db::Entity& e) {
-    if (x.early_usable.empty()) return std::nullopt;
-    const auto w = x.early_usable.find(e.id);
-    if (w == x.early_usable.end() || e.erased || e.dead()) return std::nullopt;
+    if (x.early.empty() || e.erased || e.dead()) return std::nullopt;
+    const Index::Early* w = find_early(x, e.id);
+    if (w == nullptr || !w->usable) return std::nullopt;
     x.set_loose(e.id, false);
-    return w->second->f;
+    return w->f;
 }
 
 // Files again what changed since the last look: the entities changed and, for a block changed
@@ -561,7 +566,7 @@ void sel_index_note_made(const db::Drawing& d, db::ObjId id) {
     Index& x = host::session().part<Index>();
     // (a bound on what is held for one catch-up: a command that makes more files the rest then)
     constexpr std::size_t kEarlyMost = std::size_t{1} << 17;
-    if (x.drawing != d.tag || x.early.size() >= kEarlyMost) return;
+    if (x.drawing != d.tag || x.early.size() >= kEarlyMost || (!x.early.empty() && x.early.back().f.id >= id)) return;
     const db::Entity* e = d.entity(id);
     if (!main_entity(e) || e->erased || e->dead()) return;
     const db::Kind kind = e->row().kind;
