@@ -391,6 +391,8 @@ void rebuild(Index& x, const db::Drawing& d, const geom::ViewProjection& view) {
 bool filed_when_made(db::Kind k) { return k == db::Kind::Line || k == db::Kind::Polyline; }
 
 Index::Early* find_early(Index& x, db::ObjId id) {
+    // (most changes logged in a command that made some are of older entities: no search)
+    if (x.early.empty() || id < x.early.front().f.id || id > x.early.back().f.id) return nullptr;
     auto at = std::lower_bound(x.early.begin(), x.early.end(), id,
                                [](const Index::Early& w, db::ObjId v) { return w.f.id < v; });
     return at != x.early.end() && at->f.id == id ? &*at : nullptr;
