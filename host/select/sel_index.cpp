@@ -386,9 +386,10 @@ void rebuild(Index& x, const db::Drawing& d, const geom::ViewProjection& view) {
     x.cursor = d.main_change_cursor();
 }
 
-// The kinds whose box is worked out when one is made: it depends on the entity alone (its
-// groups and its subs), not on blocks, tables or settings.
-bool filed_when_made(db::Kind k) { return k == db::Kind::Line || k == db::Kind::Polyline; }
+// The kinds whose box is worked out when one is made: polylines, whose box depends on the entity
+// alone (its groups and its subs), not on blocks, tables or settings, and is read from records
+// of their own (a line's box is read from two points, as cheaply at the end).
+bool filed_when_made(db::Kind k) { return k == db::Kind::Polyline; }
 
 Index::Early* find_early(Index& x, db::ObjId id) {
     // (most changes logged in a command that made some are of older entities: no search)
@@ -565,14 +566,14 @@ const SelGrid& sel_index(const db::Drawing& d, const geom::ViewProjection& view)
 std::size_t sel_index_builds() { return host::session().part<Index>().builds; }
 
 void sel_index_note_made(const db::Drawing& d, db::ObjId id) {
-    Index& x = host::session().part<Index>();
-    // (a bound on what is held for one catch-up: a command that makes more files the rest then)
-    constexpr std::size_t kEarlyMost = std::size_t{1} << 17;
-    if (x.drawing != d.tag || x.early.size() >= kEarlyMost || (!x.early.empty() && x.early.back().f.id >= id)) return;
     const db::Entity* e = d.entity(id);
     if (!main_entity(e) || e->erased || e->dead()) return;
     const db::Kind kind = e->row().kind;
     if (!filed_when_made(kind)) return;
+    Index& x = host::session().part<Index>();
+    // (a bound on what is held for one catch-up: a command that makes more files the rest then)
+    constexpr std::size_t kEarlyMost = std::size_t{1} << 17;
+    if (x.drawing != d.tag || x.early.size() >= kEarlyMost || (!x.early.empty() && x.early.back().f.id >= id)) return;
     Index::Early w;
     w.f.id = id;
     w.f.filed = display_extents(d, *e, kind, x.view, x.early_pieces, w.f.box);
