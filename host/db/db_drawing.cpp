@@ -989,7 +989,17 @@ void Drawing::restale(const Record& r) {
     ObjId main = r.id;
     if (r.kind == RecordKind::Entity)
         if (const ObjId owner = static_cast<const Entity&>(r).owner; owner != 0) main = owner;
-    note_main(main);
+    // None: a record not yet in the drawing (it is noted when placed). The last one again, with
+    // no look since it was noted, tells no reader more. (note_main's steps, kept in place here:
+    // every change of every record comes this way.)
+    const bool repeat = !main_log_.empty() && main_log_.back() == main && main_looked_ < main_base_ + main_log_.size();
+    if (main != 0 && !repeat) {
+        if (main_log_.size() >= kChangeLogCap) {
+            main_log_.erase(main_log_.begin(), main_log_.begin() + kChangeLogCap / 2);
+            main_base_ += kChangeLogCap / 2;
+        }
+        main_log_.push_back(main);
+    }
     if (r.kind != RecordKind::TableEntry) return;
     ++table_changes_;
     for (auto& t : tables_)
