@@ -1,6 +1,5 @@
 #include "host/db/db_record_type.h"
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -25,7 +24,10 @@ const std::string* RecordType::kept(std::string_view text) {
     // miss or a clash goes to the whole set).
     static std::array<const std::string*, 256> memo{};
     std::uint64_t head = 0;
-    std::memcpy(&head, text.data(), std::min(text.size(), sizeof head));
+    if (text.size() >= sizeof head)
+        std::memcpy(&head, text.data(), sizeof head);
+    else
+        for (std::size_t i = 0; i < text.size(); ++i) head = head << 8 | static_cast<unsigned char>(text[i]);
     head ^= (std::uint64_t{static_cast<unsigned char>(text.back())} << 56) ^ text.size();
     const std::size_t slot = (head * 0x9E3779B97F4A7C15ull) >> 56;
     if (const std::string* r = memo[slot]; r != nullptr && *r == text) return r;
