@@ -269,11 +269,12 @@ TEST(DbStorage, HandleIndexFindsWhatAMapFinds) {
     EXPECT_EQ(empty.find(1), 0u);
 }
 
-// A record's kind is one shared copy of its text: whatever texts come and in whatever order (more
-// than the few kept at hand, alike in their first letters or their lengths, with a NUL inside),
-// each reads back as given and compares as the texts do.
+// A record's kind is one shared copy of its text: whatever texts come and in whatever order (alike
+// in their first bytes, their lengths or their last, with a NUL inside, again after others), each
+// reads back as given and compares as the texts do.
 TEST(DbStorage, RecordKindsReadAndCompareAsTheirTexts) {
     std::vector<std::string> texts = {"LINE", "LINES", "LIN", "line", "", "ACAD_PROXY_ENTITY", "ACAD_PROXY_ENTITZ",
+                                      "ACAD_PROXY_ENTXTY",  // (the first bytes, the length and the last of another)
                                       std::string("A\0B", 3), std::string("A\0C", 3), std::string(100, 'X'),
                                       std::string(99, 'X') + "Y"};
     for (int i = 0; i < 12; ++i) texts.push_back("KIND" + std::to_string(i));
