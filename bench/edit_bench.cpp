@@ -372,6 +372,8 @@ int main(int argc, char** argv) {
     for (int draw_3d : {0, 1}) {
         const char* dim = draw_3d ? "3D" : "2D";
         figures last;
+        // The update's least user time in the plan before, and its medians of processor and user time.
+        double last_user = 0, last_cpu_median = 0, last_user_median = 0;
         double small_edit[3] = {};
         for (int k : {11, 22, 44}) {
             // More turns in the big plan: its update takes a few lumps of fresh pages zeroed,
@@ -438,14 +440,26 @@ int main(int argc, char** argv) {
             std::printf("\n");
             if (last.walls) {
                 const double doublings = std::log2(static_cast<double>(on.walls) / last.walls);
-                std::printf("   per doubling of walls: update x%.2f, doors x%.2f, save x%.2f, peak x%.2f\n",
+                // The update also by processor time and by its user part alone (the kernel's part,
+                // fresh pages, comes in lumps), the least and the medians of the runs: the user part is
+                // counted in clock ticks of a few milliseconds, which the medians ride over.
+                std::printf("   per doubling of walls: update x%.2f, doors x%.2f, save x%.2f, peak x%.2f; update by "
+                            "processor time x%.2f, by user time x%.2f (%.3f -> %.3f s); medians x%.2f, x%.2f\n",
                             std::pow(update / span(last, ph_update), 1 / doublings),
                             std::pow(span(on, ph_doors) / span(last, ph_doors), 1 / doublings),
                             std::pow(save / span(last, ph_save), 1 / doublings),
-                            std::pow(static_cast<double>(on.run_peak_kb) / last.run_peak_kb, 1 / doublings));
+                            std::pow(static_cast<double>(on.run_peak_kb) / last.run_peak_kb, 1 / doublings),
+                            std::pow(update_cpu / processor_span(last, ph_update), 1 / doublings),
+                            std::pow(with.update_user_least() / last_user, 1 / doublings), last_user,
+                            with.update_user_least(),
+                            std::pow(with.update_cpu_median() / last_cpu_median, 1 / doublings),
+                            std::pow(with.update_user_median() / last_user_median, 1 / doublings));
             }
             std::fflush(stdout);
             last = on;
+            last_user = with.update_user_least();
+            last_cpu_median = with.update_cpu_median();
+            last_user_median = with.update_user_median();
         }
     }
     std::printf("goals: update/save at most 2.5 (2D) and 2 (3D); journal under 10 %% of the update's time and growth;"

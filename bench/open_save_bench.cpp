@@ -4,6 +4,9 @@
 //    back and synced;
 //  - the peak memory of that run per byte of file (above planx on a new drawing);
 //  - growth: the same at half the size, so that each size and its half make a pair (N and 2N);
+//  - each open+save and floor run twice a round: as it comes, and primed (the bench touches and
+//    frees a little more memory than the largest run takes just before it), so that every run
+//    starts with the same supply of recently freed memory; see prime() for why;
 //  - 10,000 host commands, 1,000 LISP expressions and 10,000 UNDO steps, each also at a larger
 //    count (twice, ten and twenty times, four times) so that the growth shows whether the cost is
 //    linear.
@@ -21,6 +24,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -197,6 +201,44 @@ double copy_floor_s(const std::string& in, const std::string& out, double& wall)
     return own_cpu() - c0;
 }
 
+// A figure of /proc/self/status in kB ("VmHWM:", "VmRSS:"), 0 when missing.
+long status_kb(const std::string& key) {
+    std::ifstream f("/proc/self/status");
+    std::string line;
+    while (std::getline(f, line))
+        if (line.rfind(key, 0) == 0) return std::stol(line.substr(key.size()));
+    return 0;
+}
+
+// Sets this process's peak resident size (VmHWM) back to what is resident now.
+void reset_peak() {
+    std::ofstream f("/proc/self/clear_refs");
+    f << "5";
+}
+
+// On a virtual machine that hands free memory back to its host (free page reporting), memory
+// freed a couple of seconds ago costs some ten times more at its first touch than memory just
+// freed. A run that follows a smaller one finds only part of what it needs warm, one that follows
+// a larger one all of it, so the doubling measured the order of the runs. Touching and freeing
+// `mb` megabytes in whole huge pages right before a run leaves it that much warm memory, the same
+// for every run. Returns the seconds it took.
+double prime(double mb) {
+    const double t0 = now();
+    constexpr std::size_t huge = std::size_t{2} << 20;
+    const std::size_t n = (static_cast<std::size_t>(mb * 1e6) + huge - 1) / huge * huge;
+    void* p = ::mmap(nullptr, n, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) return 0;
+    ::madvise(p, n, MADV_HUGEPAGE);
+    bool populated = false;
+#ifdef MADV_POPULATE_WRITE
+    populated = ::madvise(p, n, MADV_POPULATE_WRITE) == 0;
+#endif
+    if (!populated)
+        for (std::size_t at = 0; at < n; at += 4096) static_cast<volatile char*>(p)[at] = 1;
+    ::munmap(p, n);
+    return now() - t0;
+}
+
 struct Run {
     double seconds = 0;  // wall
     double cpu = 0;      // user and system: what the figures compare, steady on a shared machine
@@ -253,59 +295,95 @@ double best(int n, F f) {
 struct OpenSave {
     double mb, floor_s, planx_s, bytes_per_byte, floor_wall, planx_wall;
     double user_s, system_s;  // each part's best, apart
+    double prime_mb, prime_s;  // what each primed run was given, and the priming's time per run
 };
 
 // One size and its half, measured in turns: the floor and planx at the half, then at the whole,
 // round after round, so that the doubling compares runs from the same spells of a shared machine
-// (each size's best of its rounds).
+// (each size's best of its rounds). Each round runs the four as they come (as the bench always
+// has), then the four again, each primed.
 struct Measured {
     std::string in;
     double size = 0, floor = 1e30, t = 1e30, floor_wall = 1e30, planx_wall = 1e30, user = 1e30, system = 1e30;
     long peak = 0;
 };
 
-std::pair<OpenSave, OpenSave> open_save_pair(const std::string& folder, const std::string& sample, const std::string& name,
-                                             double mb, const std::string& empty_script, long base_kb) {
-    Measured m[2];
+// One floor run and one planx run of `x`, each primed with `prime_mb` when that is above 0;
+// `taken_kb` keeps the largest memory a run took.
+void measure(Measured& x, const std::string& floor_out, const std::string& out, const std::string& folder,
+             const std::string& empty_script, long& taken_kb, double prime_mb, double& prime_s) {
+    double wall = 0;
+    if (prime_mb > 0) prime_s += prime(prime_mb);
+    const long rss = status_kb("VmRSS:");
+    reset_peak();
+    x.floor = std::min(x.floor, copy_floor_s(x.in, floor_out, wall));
+    taken_kb = std::max(taken_kb, status_kb("VmHWM:") - rss);  // the floor's own growth
+    x.floor_wall = std::min(x.floor_wall, wall);
+    if (prime_mb > 0) prime_s += prime(prime_mb);
+    Run r = planx(folder, x.in, empty_script, out);
+    taken_kb = std::max(taken_kb, r.peak_kb);
+    x.peak = std::max(x.peak, r.peak_kb);
+    x.planx_wall = std::min(x.planx_wall, r.seconds);
+    x.t = std::min(x.t, r.cpu);
+    x.user = std::min(x.user, r.cpu - r.system);
+    x.system = std::min(x.system, r.system);
+}
+
+// The pair primed, then as it comes.
+struct SizePair {
+    OpenSave half, whole, half_as_is, whole_as_is;
+};
+
+SizePair open_save_pair(const std::string& folder, const std::string& sample, const std::string& name, double mb,
+                        const std::string& empty_script, long base_kb) {
+    Measured m[2], as_is[2];
     const double sizes[2] = {mb / 2, mb};
     for (int s = 0; s < 2; ++s) {
         m[s].in = folder + "/" + name + "_" + std::to_string(sizes[s]).substr(0, std::to_string(sizes[s]).find('.')) + "mb.dxf";
         spill(m[s].in, grow(sample, sizes[s]));
         m[s].size = static_cast<double>(fs::file_size(m[s].in));
+        as_is[s].in = m[s].in;
+        as_is[s].size = m[s].size;
     }
     const int n = kRounds;
     std::string out = folder + "/" + name + "_out.dxf";
-    for (int i = 0; i < n; ++i)
-        for (Measured& x : m) {
-            double wall = 0;
-            x.floor = std::min(x.floor, copy_floor_s(x.in, folder + "/" + name + "_copy.dxf", wall));
-            x.floor_wall = std::min(x.floor_wall, wall);
-            Run r = planx(folder, x.in, empty_script, out);
-            x.peak = std::max(x.peak, r.peak_kb);
-            x.planx_wall = std::min(x.planx_wall, r.seconds);
-            x.t = std::min(x.t, r.cpu);
-            x.user = std::min(x.user, r.cpu - r.system);
-            x.system = std::min(x.system, r.system);
-        }
+    const std::string floor_out = folder + "/" + name + "_copy.dxf";
+    // A run takes its peak and, for the file it writes, the file's size in cached pages: every
+    // primed run gets a tenth over the largest peak seen and the whole size's file.
+    long taken_kb = 0;
+    double prime_mb = 0, prime_s = 0, none = 0;
+    for (int i = 0; i < n; ++i) {
+        for (Measured& x : as_is) measure(x, floor_out, out, folder, empty_script, taken_kb, 0, none);
+        prime_mb = 1.1 * (static_cast<double>(taken_kb) * 1024 + m[1].size) / 1e6;
+        for (Measured& x : m) measure(x, floor_out, out, folder, empty_script, taken_kb, prime_mb, prime_s);
+    }
     // The drawings are large and the disk is shared: none is kept, unless OPEN_SAVE_BENCH_KEEP
     // asks to keep the drawings read (for a profiler).
     fs::remove(out);
     fs::remove(folder + "/" + name + "_copy.dxf");
-    auto result = [&](const Measured& x) {
-        if (std::getenv("OPEN_SAVE_BENCH_KEEP") == nullptr) fs::remove(x.in);
-        return OpenSave{x.size / 1e6, x.floor, x.t, static_cast<double>(x.peak - base_kb) * 1024 / x.size, x.floor_wall,
-                        x.planx_wall, x.user, x.system};
+    auto result = [&](const Measured& x, long peak) {
+        return OpenSave{x.size / 1e6, x.floor, x.t, static_cast<double>(peak - base_kb) * 1024 / x.size, x.floor_wall,
+                        x.planx_wall, x.user, x.system, prime_mb, prime_s / (4 * n)};
     };
-    return {result(m[0]), result(m[1])};
+    // The peak is the largest of either way's runs.
+    SizePair r{result(m[0], std::max(m[0].peak, as_is[0].peak)), result(m[1], std::max(m[1].peak, as_is[1].peak)),
+               result(as_is[0], std::max(m[0].peak, as_is[0].peak)), result(as_is[1], std::max(m[1].peak, as_is[1].peak))};
+    if (std::getenv("OPEN_SAVE_BENCH_KEEP") == nullptr)
+        for (const Measured& x : m) fs::remove(x.in);
+    return r;
 }
 
-void print_open_save(const char* version, const OpenSave& r, const OpenSave& half) {
+// The primed figures, then the same runs as they come (the bench's measure before the priming).
+void print_open_save(const char* version, const SizePair& p) {
+    const OpenSave &r = p.whole, &half = p.half, &a = p.whole_as_is, &ah = p.half_as_is;
     std::printf("%s %6.1f MB  open+save %6.2f s (%5.1f MB/s)  copy floor %6.3f s  x%4.2f of floor  "
                 "peak %4.2f bytes/byte  doubling x%4.2f (floor x%4.2f; user x%4.2f, system x%4.2f)  [wall %.2f s, "
-                "floor %.3f s]\n",
+                "floor %.3f s]  unprimed: doubling x%4.2f (floor x%4.2f; user x%4.2f, system x%4.2f), %.2f s, x%4.2f of "
+                "floor  [primed with %.0f MB, %.2f s a run]\n",
                 version, r.mb, r.planx_s, r.mb / r.planx_s, r.floor_s, r.planx_s / r.floor_s, r.bytes_per_byte,
                 r.planx_s / half.planx_s, r.floor_s / half.floor_s, r.user_s / half.user_s, r.system_s / half.system_s,
-                r.planx_wall, r.floor_wall);
+                r.planx_wall, r.floor_wall, a.planx_s / ah.planx_s, a.floor_s / ah.floor_s, a.user_s / ah.user_s,
+                a.system_s / ah.system_s, a.planx_s, a.planx_s / a.floor_s, r.prime_mb, r.prime_s);
     std::fflush(stdout);
 }
 
@@ -335,14 +413,17 @@ int main(int argc, char** argv) {
     Run base = planx(folder, "", empty, "");
     std::printf("planx on a new drawing, nothing done: %.3f s, peak %ld MB\n", base.cpu, base.peak_kb / 1024);
     std::printf("times are processor time (user and system) of the best of %d rounds, each the floor and planx at "
-                "half the size, then at the size\n", kRounds);
+                "half the size, then at the size; each run primed: right before it the bench touches and frees a tenth "
+                "more memory than the largest run took (its peak and its output's cached pages), as this machine hands "
+                "memory freed seconds ago back to its host and a first touch of that costs some ten times more, so "
+                "that every run starts with the same warm supply (unprimed: the same rounds' runs without it)\n",
+                kRounds);
 
     const std::string data = std::string(PLANX_SOURCE_DIR) + "/tests/host/dxf/data/";
     for (auto [version, file] : {std::pair{"R2000", "sample_r2000.dxf"}, std::pair{"R2018", "sample_r2018.dxf"}}) {
         std::string sample = slurp(data + file);
         for (double mb : sizes) {
-            const auto [half, whole] = open_save_pair(folder, sample, version, mb, empty, base.peak_kb);
-            print_open_save(version, whole, half);
+            print_open_save(version, open_save_pair(folder, sample, version, mb, empty, base.peak_kb));
         }
     }
 

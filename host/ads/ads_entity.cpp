@@ -20,6 +20,7 @@
 #include "host/db/db_xdata.h"
 #include "host/db/db_xdata_pack.h"
 #include "host/geom/geom_wcmatch.h"
+#include "host/select/sel_index.h"
 #include "host/session/host_session.h"
 #include "host/session/host_state.h"
 #include "host/session/in_prompt.h"
@@ -331,15 +332,21 @@ int ads_entmake(const struct resbuf* ent) {
     }
     // A list with nothing wrong in it is packed from the buffers; any other is read as groups.
     std::optional<Outcome> made;
+    const std::size_t before = d.entities().size();
+    // A main entity placed by this call is filed by the selection's index now, while it is fresh.
+    auto filed = [&](int rc) {
+        if (rc == RTNORM && d.entities().size() == before + 1) select::sel_index_note_made(d, d.entities().back());
+        return rc;
+    };
     try {
         made = db::make_from_buffers(d, ent, &host::layout_in_paper_space);
     } catch (const db::HandlesExhausted&) {
         return refuse(err::kOutOfRange);  // no handle is left for it
     }
-    if (made) return answer(*made);
+    if (made) return filed(answer(*made));
     auto parts = resbuf_to_parts(d, ent);
     if (!parts) return refuse(err::kBadArgument);
-    return make_parts(d, std::move(*parts));
+    return filed(make_parts(d, std::move(*parts)));
 }
 
 int ads_entmod(const struct resbuf* ent) {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cassert>
 #include <cstring>
 #include <stdexcept>
 #include <type_traits>
@@ -988,16 +989,7 @@ void Drawing::restale(const Record& r) {
     ObjId main = r.id;
     if (r.kind == RecordKind::Entity)
         if (const ObjId owner = static_cast<const Entity&>(r).owner; owner != 0) main = owner;
-    // None: a record not yet in the drawing (it is noted when placed). The last one again, with
-    // no look since it was noted, tells no reader more.
-    const bool repeat = !main_log_.empty() && main_log_.back() == main && main_looked_ < main_base_ + main_log_.size();
-    if (main != 0 && !repeat) {
-        if (main_log_.size() >= kChangeLogCap) {
-            main_log_.erase(main_log_.begin(), main_log_.begin() + kChangeLogCap / 2);
-            main_base_ += kChangeLogCap / 2;
-        }
-        main_log_.push_back(main);
-    }
+    note_main(main);
     if (r.kind != RecordKind::TableEntry) return;
     ++table_changes_;
     for (auto& t : tables_)
@@ -1005,6 +997,27 @@ void Drawing::restale(const Record& r) {
             if (t.stale_.empty() || t.stale_.back() != r.id) t.stale_.push_back(r.id);
             return;
         }
+}
+
+void Drawing::restale_sub(ObjId id, ObjId owner) {
+    if (change_log_.size() >= kChangeLogCap) {
+        change_log_.erase(change_log_.begin(), change_log_.begin() + kChangeLogCap / 2);
+        log_base_ += kChangeLogCap / 2;
+    }
+    change_log_.push_back(id);
+    note_main(owner);
+}
+
+void Drawing::note_main(ObjId main) {
+    // None: a record not yet in the drawing (it is noted when placed). The last one again, with
+    // no look since it was noted, tells no reader more.
+    const bool repeat = !main_log_.empty() && main_log_.back() == main && main_looked_ < main_base_ + main_log_.size();
+    if (main == 0 || repeat) return;
+    if (main_log_.size() >= kChangeLogCap) {
+        main_log_.erase(main_log_.begin(), main_log_.begin() + kChangeLogCap / 2);
+        main_base_ += kChangeLogCap / 2;
+    }
+    main_log_.push_back(main);
 }
 
 void Drawing::refile(const Table& t) const {
@@ -1125,6 +1138,33 @@ bool Drawing::set_erased(std::span<const ObjId> ids, bool erased) {
         }
         r->erased = erased;
         restale(*r);
+        any = true;
+    }
+    if (any) changed();
+    return any;
+}
+
+bool Drawing::set_erased_subs(const Entity& owner, bool erased) {
+    const std::span<const ObjId> ids = owner.subs.ids();
+    Run* run = nullptr;
+    const bool noting = journal_->recording();
+    bool any = false;
+    // The records a few steps on are asked for while this one is set: the vertices of a mesh
+    // made long ago lie in memory that has left the caches.
+    constexpr std::size_t kAhead = 8;
+    for (std::size_t i = 0; i < ids.size() && i < kAhead; ++i) prefetch(ids[i]);
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        if (i + kAhead < ids.size()) prefetch(ids[i + kAhead]);
+        const ObjId id = ids[i];
+        Record* r = mutable_record(id);
+        if (r == nullptr) continue;
+        assert(r->kind == RecordKind::Entity && static_cast<const Entity*>(r)->owner == owner.id);
+        if (noting) {
+            if (run == nullptr) run = &open_run();
+            run->add_erased(id, r->erased);
+        }
+        r->erased = erased;
+        restale_sub(id, owner.id);
         any = true;
     }
     if (any) changed();

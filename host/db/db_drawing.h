@@ -343,6 +343,18 @@ public:
     // While the journal records, the flag each had is noted in one run (undo sets it back); the
     // record itself keeps no image, and each is logged as changed. False when none is known.
     bool set_erased(std::span<const ObjId> ids, bool erased);
+    // The same for the subs of one entity (its own list): each is logged under that owner without
+    // its record being read for it, so that erasing a cold mesh touches one line per vertex.
+    bool set_erased_subs(const Entity& owner, bool erased);
+
+    // Asks the processor for a record's memory ahead of a read in a walk whose next records lie
+    // far apart (a mesh's vertices among others', the entities of a large plan): nothing else.
+    void prefetch(ObjId id) const {
+        if (id == 0 || id > records_.size()) return;
+        const auto* at = reinterpret_cast<const char*>(records_[id - 1].get());
+        __builtin_prefetch(at);
+        __builtin_prefetch(at + sizeof(Entity) - 1);
+    }
 
     // A fresh handle: handles are never reused.
     Handle new_handle();
@@ -476,6 +488,10 @@ private:
     // Notes that the record changed (the change log) and, for a table entry, that its name or
     // liveness may have: its table files it again.
     void restale(const Record& r);
+    // The same for an entity's sub of this id, its owner given: the record is not read.
+    void restale_sub(ObjId id, ObjId owner);
+    // The main log's entry for a change of a record under this main id.
+    void note_main(ObjId main);
     void refile(const Table& t) const;
     void set_dead(ObjId id, bool dead);
     void changed();

@@ -6,6 +6,7 @@
 #include "host/db/db_packed_scan.h"
 #include "host/db/db_records.h"
 #include "host/db/db_tables.h"
+#include "host/db/db_tables_key.h"
 #include "host/db/db_undo.h"
 #include "host/db/db_resbuf.h"
 #include "host/db/db_xdata.h"
@@ -288,19 +289,13 @@ std::size_t merged_packed(const Record& r, const XdataPack& given, std::vector<s
 // were (an edit goes from entity to entity of mostly one layer).
 const TableEntry* layer_entry(const Drawing& d, const std::string& name) {
     thread_local struct {
-        std::int64_t drawing = 0;
-        std::uint64_t table_changes = 0;
-        const void* code_page = nullptr;
+        TablesKey key;
         std::string name;
         const TableEntry* entry = nullptr;
     } last;
-    const void* cp = &fs::ansi_code_page();
-    if (last.drawing == d.tag && last.table_changes == d.table_changes() && last.code_page == cp && last.name == name)
-        return last.entry;
+    if (last.key.same_as_now(d) && last.name == name) return last.entry;
     const TableEntry* e = d.find_entry("LAYER", name);
-    last.drawing = d.tag;
-    last.table_changes = d.table_changes();
-    last.code_page = cp;
+    last.key.note_now(d);
     last.name = name;
     last.entry = e;
     return e;
@@ -327,22 +322,93 @@ bool merge_keeps_given(const Record& r, const XdataPack& given) {
     return alike;
 }
 
-// `as_stored`: the entity whose stored groups (`stored_groups`, read) the list gives back as they
-// are and as normalizing leaves them (modify_as_stored found so, the list is empty); its groups
-// then need no merging or packing.
-Outcome modify(Drawing& d, GroupList&& list, XdataTail tail = {}, const Entity* as_stored = nullptr,
-               const GroupList* stored_groups = nullptr) {
+// The extended data given, read: the program's buffers with nothing wrong in them packed from
+// there (to be merged packed with stored ones still packed), others as sections. A refusal is
+// kept for its turn among the entity's checks.
+struct GivenXdata {
+    XdataPack* pack = nullptr;  // packed there
+    Xdata sections;
+    int refused = 0;
+};
+
+GivenXdata read_tail_xdata(const Drawing& d, const Record& r, const XdataTail& tail) {
+    thread_local XdataPack pack;
+    GivenXdata x;
+    if (!tail.given) return x;
+    if (pack.read(d, tail.first) && (r.packed_state().xdata || !r.has_xdata())) {
+        x.pack = &pack;
+        return x;
+    }
+    GroupList xgroups;
+    append_resbuf_groups(d, tail.first, xgroups);
+    x.refused = check_xdata(d, std::span<Group>(xgroups), x.sections);
+    return x;
+}
+
+// The entity's layer as it stands, and its entry: looked up once, it is mostly the layer the
+// entity stays on.
+struct OnLayer {
+    std::string name;
+    const TableEntry* entry = nullptr;
+    bool locked() const { return entry != nullptr && (group_int(entry->groups(), 70) & 4) != 0; }
+};
+
+OnLayer on_layer(const Drawing& d, const Entity& e) {
+    OnLayer l{entity_layer(e)};
+    l.entry = layer_entry(d, l.name);
+    return l;
+}
+
+// Both routes' end, the entity's groups checked (`groups` null: the stored ones stay): the
+// extended data's refusal and merge, the layer the groups name made if it is missing, and the
+// change.
+Outcome finish_modify(Drawing& d, const Entity& e, const OnLayer& layer, GivenXdata& x, const GroupList& stored,
+                      GroupList* groups) {
+    if (x.refused != 0) return refused(x.refused);
+    Xdata merged;
+    thread_local std::vector<std::byte> merged_bytes;
+    Bytes merged_packed_bytes;
+    if (x.pack != nullptr && merge_keeps_given(e, *x.pack)) {
+        // Mostly an application's own data given back changed: the merge is the given bytes.
+        if (x.pack->counted() > kXdataLimit) return refused(err::kXdataTooLarge);
+        merged_packed_bytes = x.pack->packed(merged_bytes);
+    } else if (x.pack != nullptr) {
+        merged_bytes.clear();
+        if (merged_packed(e, *x.pack, merged_bytes) > kXdataLimit) return refused(err::kXdataTooLarge);
+        merged_packed_bytes = Bytes(merged_bytes.data(), merged_bytes.size());
+    } else {
+        merged = merged_xdata(StoredSections(e), std::move(x.sections));
+        if (xdata_size(merged) > kXdataLimit) return refused(err::kXdataTooLarge);
+    }
+
+    // Stored names were upper case already, the given ones are put so above: the merge is the view.
+    const fs::CodePage* view = e.view_form() == &fs::ansi_code_page() ? e.view_form() : nullptr;
+    UndoCall step(d);
+    const Group* g8 = find_group(groups != nullptr ? *groups : stored, 8);
+    const std::string* on = g8 != nullptr ? g8->str() : nullptr;
+    if (on == nullptr || layer.entry == nullptr || *on != layer.name) {
+        std::string name = on != nullptr ? *on : std::string();
+        if (!entry_exists(d, "LAYER", name)) ensure_layer(d, name);
+    }
+    // Mostly only the extended data changes (an application's links): the groups stay as they
+    // are, and the journal keeps no copy of them.
+    if (groups != nullptr && identical(stored, *groups)) groups = nullptr;
+    if (x.pack != nullptr)
+        d.replace_lists(e.id, groups, merged_packed_bytes, view);
+    else
+        d.replace_lists(e.id, groups, std::move(merged), view);
+    return RTNORM;
+}
+
+// ads_entmod of a list: the given groups merged with the stored ones.
+Outcome modify_merged(Drawing& d, GroupList&& list, XdataTail tail = {}) {
     // The groups before -3 are the entity's, the extended data follows it.
     const auto mark = static_cast<std::size_t>(
         std::find_if(list.begin(), list.end(), [](const Group& g) { return g.code == -3; }) - list.begin());
-    const bool has_xdata = mark != list.size() && !tail.chain;
-    const Record* r = as_stored;
-    if (r == nullptr) {
-        const std::span<const Group> head(list.data(), mark);
-        const auto g1 = std::find_if(head.begin(), head.end(), [](const Group& g) { return g.code == -1; });
-        const auto* ref = g1 != head.end() ? std::get_if<EntRef>(&g1->value) : nullptr;
-        r = ref != nullptr ? live_record(d, ref->id) : nullptr;
-    }
+    const std::span<const Group> head(list.data(), mark);
+    const auto g1 = std::find_if(head.begin(), head.end(), [](const Group& g) { return g.code == -1; });
+    const auto* ref = g1 != head.end() ? std::get_if<EntRef>(&g1->value) : nullptr;
+    const Record* r = ref != nullptr ? live_record(d, ref->id) : nullptr;
     if (r == nullptr) return refused(err::kBadName);
     if (r->erased) return refused(err::kModifyErased);
     if (r->kind == RecordKind::TableEntry) {
@@ -353,22 +419,11 @@ Outcome modify(Drawing& d, GroupList&& list, XdataTail tail = {}, const Entity* 
     }
     // The extended data is moved from the list into its sections at once (a baseline's is long),
     // its refusal kept for its turn among the checks below; the list keeps the entity's groups.
-    // Those of the program's buffers with nothing wrong in them are packed from there, and
-    // merged packed with stored ones still packed.
-    Xdata x;
-    int xdata_refused = 0;
-    thread_local XdataPack pack;
-    bool packed = false;
-    if (tail.chain && tail.given) {
-        packed = pack.read(d, tail.first) && (r->packed_state().xdata || !r->has_xdata());
-        if (!packed) {
-            GroupList xgroups;
-            append_resbuf_groups(d, tail.first, xgroups);
-            xdata_refused = check_xdata(d, std::span<Group>(xgroups), x);
-        }
-    } else if (has_xdata) {
-        xdata_refused = check_xdata(d, std::span<Group>(list).subspan(mark + 1), x);
-    }
+    GivenXdata x;
+    if (tail.chain)
+        x = read_tail_xdata(d, *r, tail);
+    else if (mark != list.size())
+        x.refused = check_xdata(d, std::span<Group>(list).subspan(mark + 1), x.sections);
     list.erase(list.begin() + static_cast<std::ptrdiff_t>(mark), list.end());
     const auto& e = static_cast<const Entity&>(*r);
     if (const Group* g0 = find_group(list, 0))
@@ -376,66 +431,36 @@ Outcome modify(Drawing& d, GroupList&& list, XdataTail tail = {}, const Entity* 
     if (e.row().kind == Kind::Viewport) return refused(err::kViewport);
     const KindRow* row = kind_row(e.type);
     if (row == nullptr) return refused(err::kBadEntityType);
-    const std::string layer = entity_layer(e);
-    // Looked up once: it is mostly the layer the entity stays on.
-    const TableEntry* on_layer = layer_entry(d, layer);
-    if (on_layer != nullptr && (group_int(on_layer->groups(), 70) & 4) != 0) return refused(err::kLockedLayer);
+    const OnLayer layer = on_layer(d, e);
+    if (layer.locked()) return refused(err::kLockedLayer);
 
     // Read without decoding the record: groups that stay as they are stay packed, and are not
     // packed again.
-    const GroupList& stored = stored_groups != nullptr ? *stored_groups : e.groups_view(unpacked_room());
+    const GroupList& stored = e.groups_view(unpacked_room());
+    GroupList& given = list;
+    std::erase_if(given, [](const Group& g) { return identity_code(g.code); });
+    upper_names(*row, given);
     GroupList groups;
-    if (as_stored != nullptr) {
-        if (int code = check_entity(d, *row, stored)) return refused(code);
-    } else {
-        GroupList& given = list;
-        std::erase_if(given, [](const Group& g) { return identity_code(g.code); });
-        upper_names(*row, given);
-        // Given as they will be stored (the entity's own list, as entget gives it), the groups need
-        // neither the merge nor normalizing.
-        if (merge_gives_given(stored, given) && groups_normalized(*row, given))
-            groups = std::move(given);
-        else if (int code = normalize_groups(*row, merge_groups(stored, given), layer, groups))
-            return refused(code);
-        if (row->kind == Kind::Polyline) set_group(groups, {66, std::int16_t{1}});
-        if (int code = check_entity(d, *row, groups)) return refused(code);
-    }
-    const GroupList& now = as_stored != nullptr ? stored : groups;
+    // Given as they will be stored (the entity's own list, as entget gives it), the groups need
+    // neither the merge nor normalizing.
+    if (merge_gives_given(stored, given) && groups_normalized(*row, given))
+        groups = std::move(given);
+    else if (int code = normalize_groups(*row, merge_groups(stored, given), layer.name, groups))
+        return refused(code);
+    if (row->kind == Kind::Polyline) set_group(groups, {66, std::int16_t{1}});
+    if (int code = check_entity(d, *row, groups)) return refused(code);
+    return finish_modify(d, e, layer, x, stored, &groups);
+}
 
-    if (xdata_refused != 0) return refused(xdata_refused);
-    Xdata merged;
-    thread_local std::vector<std::byte> merged_bytes;
-    Bytes merged_packed_bytes;
-    if (packed && merge_keeps_given(e, pack)) {
-        // Mostly an application's own data given back changed: the merge is the given bytes.
-        if (pack.counted() > kXdataLimit) return refused(err::kXdataTooLarge);
-        merged_packed_bytes = pack.packed(merged_bytes);
-    } else if (packed) {
-        merged_bytes.clear();
-        if (merged_packed(e, pack, merged_bytes) > kXdataLimit) return refused(err::kXdataTooLarge);
-        merged_packed_bytes = Bytes(merged_bytes.data(), merged_bytes.size());
-    } else {
-        merged = merged_xdata(StoredSections(e), std::move(x));
-        if (xdata_size(merged) > kXdataLimit) return refused(err::kXdataTooLarge);
-    }
-
-    // Stored names were upper case already, the given ones are put so above: the merge is the view.
-    const fs::CodePage* view = e.view_form() == &fs::ansi_code_page() ? e.view_form() : nullptr;
-    UndoCall step(d);
-    const Group* g8 = find_group(now, 8);
-    const std::string* on = g8 != nullptr ? g8->str() : nullptr;
-    if (on == nullptr || on_layer == nullptr || *on != layer) {
-        std::string name = on != nullptr ? *on : std::string();
-        if (!entry_exists(d, "LAYER", name)) ensure_layer(d, name);
-    }
-    // Mostly only the extended data changes (an application's links): the groups stay as they
-    // are, and the journal keeps no copy of them.
-    const bool same_groups = as_stored != nullptr || identical(stored, groups);
-    if (packed)
-        d.replace_lists(e.id, same_groups ? nullptr : &groups, merged_packed_bytes, view);
-    else
-        d.replace_lists(e.id, same_groups ? nullptr : &groups, std::move(merged), view);
-    return RTNORM;
+// ads_entmod of the entity whose stored groups (`stored`, read) the list gives back as they are
+// and as normalizing leaves them (modify_as_stored found so): only its extended data changes,
+// the groups need no merging or packing.
+Outcome modify_stored(Drawing& d, const Entity& e, const KindRow& row, const GroupList& stored, const XdataTail& tail) {
+    GivenXdata x = read_tail_xdata(d, e, tail);
+    const OnLayer layer = on_layer(d, e);
+    if (layer.locked()) return refused(err::kLockedLayer);
+    if (int code = check_entity(d, row, stored)) return refused(code);
+    return finish_modify(d, e, layer, x, stored, nullptr);
 }
 
 // Whether a node's value is the packed group's to the bit, as `identical` compares them read.
@@ -516,13 +541,13 @@ std::optional<Outcome> modify_as_stored(Drawing& d, const resbuf* rb) {
     GroupList& stored = unpacked_room();
     const GroupList& read = e.groups_view(stored);
     if (!merge_gives_given(read, read) || !groups_normalized(*row, read)) return std::nullopt;
-    return modify(d, GroupList(), XdataTail{true, xdata_given, xdata}, &e, &read);
+    return modify_stored(d, e, *row, read, XdataTail{true, xdata_given, xdata});
 }
 
-Outcome modify_entity(Drawing& d, const GroupList& list) { return modify(d, GroupList(list)); }
-Outcome modify_entity(Drawing& d, GroupList&& list) { return modify(d, std::move(list)); }
+Outcome modify_entity(Drawing& d, const GroupList& list) { return modify_merged(d, GroupList(list)); }
+Outcome modify_entity(Drawing& d, GroupList&& list) { return modify_merged(d, std::move(list)); }
 Outcome modify_entity(Drawing& d, ChainParts&& parts) {
-    return modify(d, std::move(parts.groups), XdataTail{true, parts.has_xdata, parts.xdata});
+    return modify_merged(d, std::move(parts.groups), XdataTail{true, parts.has_xdata, parts.xdata});
 }
 
 }  // namespace planx::db

@@ -5,7 +5,6 @@
 #include "host/db/db_packed_writer.h"
 #include "host/db/db_resbuf.h"
 #include "host/db/db_xdata.h"
-#include "platform/fs/fs_codepage.h"
 
 #include <algorithm>
 #include <bit>
@@ -64,35 +63,34 @@ std::byte* put_head(std::byte* at, int code, unsigned char kind) {
 void XdataPack::grow(std::size_t n) { bytes_.resize(std::max(bytes_.size() * 2, used_ + n + 256)); }
 
 bool XdataPack::named(const Drawing& d, const char* given, std::string& app) {
-    const void* cp = &fs::ansi_code_page();
-    if (known_.drawing == d.tag && known_.table_changes == d.table_changes() && known_.code_page == cp &&
-        known_.given == given) {
+    if (known_.key.same_as_now(d) && known_.given == given) {
         app = known_.app;
         return true;
     }
     app.assign(given);
     if (!app_registered(d, app)) return false;
     upper_name(app);
-    known_ = {given, app, d.tag, d.table_changes(), cp};
+    known_.key.note_now(d);
+    known_.given.assign(given);
+    known_.app = app;
     return true;
 }
 
 bool XdataPack::read(const Drawing& d, const resbuf* rb) {
-    const void* cp = &fs::ansi_code_page();
     // Under the same tables and letters, the applications named as before are registered as before.
+    const bool primed = primed_.same_as_now(d);
     std::size_t from = 0;
-    if (primed_ && primed_drawing_ == d.tag && primed_tables_ == d.table_changes() && primed_code_page_ == cp) {
+    if (primed) {
         from = patch(rb);
         if (rb == nullptr && from == node_count_) return true;
     }
     // The rest read as any list is, after the nodes alike.
-    primed_ = read_from(d, rb, from);
-    if (primed_) {
-        primed_drawing_ = d.tag;
-        primed_tables_ = d.table_changes();
-        primed_code_page_ = cp;
+    if (!read_from(d, rb, from)) {
+        primed_.forget();
+        return false;
     }
-    return primed_;
+    if (!primed) primed_.note_now(d);
+    return true;
 }
 
 std::size_t XdataPack::patch(const resbuf*& rb) {

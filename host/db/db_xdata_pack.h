@@ -5,6 +5,7 @@
 
 #include "ads.h"
 #include "host/db/db_packed.h"
+#include "host/db/db_tables_key.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -93,17 +94,12 @@ private:
     State end_;  // after the last list's last node
     std::vector<std::string> given_apps_;  // each section's application as given
     // What the last list was read under (none when it was not taken).
-    bool primed_ = false;
-    std::int64_t primed_drawing_ = 0;
-    std::uint64_t primed_tables_ = 0;
-    const void* primed_code_page_ = nullptr;
+    TablesKey primed_;
     // The application named last, as given, and what it was found to be: a program names the
     // same one in list after list.
     struct Known {
+        TablesKey key;
         std::string given, app;
-        std::int64_t drawing = 0;
-        std::uint64_t table_changes = 0;
-        const void* code_page = nullptr;
     } known_;
 };
 

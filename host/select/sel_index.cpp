@@ -15,6 +15,7 @@
 #include <limits>
 #include <memory>
 #include <numbers>
+#include <optional>
 #include <iterator>
 #include <string>
 #include <unordered_map>
@@ -164,6 +165,22 @@ struct Index {
     // A catch-up's entities and boxes, in rooms kept from one to the next.
     std::vector<const db::Entity*> found;
     std::vector<Filing> filings;
+    // Boxes worked out as entities were made, while their records were still in the caches, for
+    // the next catch-up: each with the main change log's end then (a look, so that any later
+    // change of the entity is logged anew). One logged after its box was worked out is filed as
+    // any other.
+    struct Early {
+        Filing f;
+        std::uint64_t stamp = 0;
+    };
+    std::vector<Early> early;
+    std::unique_ptr<SelPieces> early_pieces;
+    std::unordered_map<db::ObjId, const Early*> early_usable;
+    void drop_early() {
+        early.clear();
+        early_pieces.reset();
+        early_usable.clear();
+    }
 
     bool filed_loosely(db::ObjId id) const { return id < loose.size() && loose[id] != 0; }
     void set_loose(db::ObjId id, bool on) {
@@ -181,6 +198,7 @@ struct Index {
         Index& x_;
     };
     void clear() {
+        drop_early();
         blocks.clear();
         loose.clear();
         loose_count = 0;
@@ -368,11 +386,40 @@ void rebuild(Index& x, const db::Drawing& d, const geom::ViewProjection& view) {
     x.cursor = d.main_change_cursor();
 }
 
+// The kinds whose box is worked out when one is made: it depends on the entity alone (its
+// groups and its subs), not on blocks, tables or settings.
+bool filed_when_made(db::Kind k) { return k == db::Kind::Line || k == db::Kind::Polyline; }
+
+// The early boxes that still hold: of entities not logged since their box was worked out.
+void take_early(Index& x, const db::Drawing& d) {
+    x.early_usable.clear();
+    if (x.early.empty()) return;
+    std::vector<db::ObjId> since;
+    const std::uint64_t first = x.early.front().stamp;
+    if (!d.main_changes_since(first, since)) return;
+    for (const Index::Early& w : x.early) x.early_usable[w.f.id] = &w;
+    for (std::size_t i = 0; i < since.size(); ++i)
+        if (auto w = x.early_usable.find(since[i]); w != x.early_usable.end() && w->second->stamp <= first + i)
+            x.early_usable.erase(w);
+}
+
+// An entity's filing from its early box, as filing() would work it out now; none without one.
+std::optional<Filing> early_filing(Index& x, const db::Entity& e) {
+    if (x.early_usable.empty()) return std::nullopt;
+    const auto w = x.early_usable.find(e.id);
+    if (w == x.early_usable.end() || e.erased || e.dead()) return std::nullopt;
+    x.set_loose(e.id, false);
+    return w->second->f;
+}
+
 // Files again what changed since the last look: the entities changed and, for a block changed
 // (its definition, a member, a member's sub-entity), every entity that draws it, inside other
 // blocks too. False when the log no longer reaches back to the last look: all is filed anew.
 bool catch_up(Index& x, const db::Drawing& d) {
-    if (x.cursor == d.main_change_cursor()) return true;
+    if (x.cursor == d.main_change_cursor()) {
+        x.drop_early();
+        return true;
+    }
     const std::vector<db::ObjId>* since = sel_ids_changed_since(d, x.cursor);
     if (since == nullptr) return false;
     const std::vector<db::ObjId>& changed = *since;
@@ -449,10 +496,13 @@ bool catch_up(Index& x, const db::Drawing& d) {
         for (db::ObjId id : refile)
             if (const db::Entity* e = d.entity(id); main_entity(e)) found.push_back(e);
     }
+    take_early(x, d);
     for (auto e = found.rbegin(); e != found.rend(); ++e) {
-        filings.push_back(filing(x, d, **e));
+        const std::optional<Filing> early = early_filing(x, **e);
+        filings.push_back(early ? *early : filing(x, d, **e));
         made += filings.back().filed && !x.grid.contains((*e)->id);
     }
+    x.drop_early();
     found.clear();
     if (x.grid.may_refit(made)) {
         // The cells may be fitted again on the way: told in the same order as one by one.
@@ -506,6 +556,22 @@ std::vector<db::ObjId> with_loose(const Index& x, std::vector<SelGrid::Id> insid
 const SelGrid& sel_index(const db::Drawing& d, const geom::ViewProjection& view) { return current(d, view).grid; }
 
 std::size_t sel_index_builds() { return host::session().part<Index>().builds; }
+
+void sel_index_note_made(const db::Drawing& d, db::ObjId id) {
+    Index& x = host::session().part<Index>();
+    // (a bound on what is held for one catch-up: a command that makes more files the rest then)
+    constexpr std::size_t kEarlyMost = std::size_t{1} << 17;
+    if (x.drawing != d.tag || x.early.size() >= kEarlyMost) return;
+    const db::Entity* e = d.entity(id);
+    if (!main_entity(e) || e->erased || e->dead()) return;
+    const db::Kind kind = e->row().kind;
+    if (!filed_when_made(kind)) return;
+    Index::Early w;
+    w.f.id = id;
+    w.f.filed = display_extents(d, *e, kind, x.view, x.early_pieces, w.f.box);
+    w.stamp = d.main_change_cursor();
+    x.early.push_back(w);
+}
 
 void sel_index_settle(const db::Drawing& d) {
     Index& x = host::session().part<Index>();

@@ -23,6 +23,11 @@ inline const SelGrid& sel_index(const db::Drawing& d, const geom::Frame& display
 // when no index is kept for the drawing.
 void sel_index_settle(const db::Drawing& d);
 
+// Works out now, while its records are fresh in the caches, the box of a main entity just made
+// (of the kinds whose box depends on the entity alone), for the next catch-up to take unless the
+// entity changes before it; nothing when no index is kept for the drawing.
+void sel_index_note_made(const db::Drawing& d, db::ObjId id);
+
 // How many times the session's index was filed whole (the cross-checks see that it caught up
 // rather than filed all anew).
 std::size_t sel_index_builds();

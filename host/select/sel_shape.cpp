@@ -826,8 +826,14 @@ void Builder::polyline(const Entity& e, const Fields& g) {
     // Each vertex read once; the lists keep their room (a polyline holds no other entity).
     std::vector<Vertex>& verts = verts_;
     verts.clear();
-    for (ObjId s : e.subs) {
-        const Entity* v = d_.entity(s);
+    // The vertices a few steps on are asked for while this one is read: a mesh filed at a
+    // command's end was made before much else, and its records have left the caches.
+    const std::vector<ObjId>& subs = e.subs.ids();
+    constexpr std::size_t kAhead = 8;
+    for (std::size_t i = 0; i < subs.size() && i < kAhead; ++i) d_.prefetch(subs[i]);
+    for (std::size_t i = 0; i < subs.size(); ++i) {
+        if (i + kAhead < subs.size()) d_.prefetch(subs[i + kAhead]);
+        const Entity* v = d_.entity(subs[i]);
         if (live(v) && v->row().kind == db::Kind::Vertex) verts.push_back(vertex(*v));
     }
     if (growth_ != nullptr && rec_ == nullptr && polyline_within(flags, g, verts)) return;

@@ -1,14 +1,18 @@
 #include "db_fixture.h"
 
+#include "host/db/db_entities.h"
 #include "host/db/db_xdata.h"
 #include "host/dxf/dxf.h"
 #include "host/session/sv_layout.h"
+#include "platform/fs/fs_codepage.h"
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <limits>
+#include <optional>
 #include <span>
 #include <string>
 #include <tuple>
@@ -754,5 +758,80 @@ TEST_F(DbXdata, ExtendedDataPackedFromBuffersAsFromGroups) {
         EXPECT_EQ(reads(fast_from), before);
         for (ObjId id = fast_from; id < general_to; ++id)
             EXPECT_FALSE(getx(name_of(id), {"*"}).has_value()) << "record " << id << " still resolves";
+    }
+}
+
+TEST_F(DbXdata, EntmodAnswersAsTheTablesStandAfterEveryChange) {
+    // What entmod keeps from call to call (the entity's layer entry, the applications of the
+    // extended data it packed last) must be the tables' answer after each change, in whichever
+    // drawing and under whichever code page the call comes.
+    struct FirstCodePage {
+        ~FirstCodePage() { planx::fs::set_ansi_code_page("ANSI_1252"); }
+    } first_code_page;
+    const char* const app = "\xE9t\xE9";  // upper-cased by the first code page, not by the other
+    regapp(app);
+    auto other = Drawing::new_drawing();
+    auto line_in = [](Drawing& dr) {
+        EXPECT_EQ(make_entity(dr, GroupList{{0, str("LINE")}, {8, str("L")}, {10, kP}, {11, kQ}}).status, RTNORM);
+        return last_entity(dr);
+    };
+    const ObjId mine = line_in(d()), theirs = line_in(*other);
+    auto set_locked = [&](bool locked) {
+        TableEntry* e = d().edit_entry(d().find_entry("LAYER", "L")->id);
+        set_group(e->groups(), {70, S(locked ? 4 : 0)});
+    };
+    auto rename_app = [&](const char* from, const char* to) { d().edit_entry(d().find_entry("APPID", from)->id)->name = to; };
+    // Their tables changed as often, so that only the drawing tells them apart.
+    auto as_often = [&] {
+        for (Drawing* dr : {&d(), other.get()})
+            while (dr->table_changes() < std::max(d().table_changes(), other->table_changes()))
+                dr->edit_entry(dr->find_entry("LAYER", "L")->id);
+        ASSERT_EQ(d().table_changes(), other->table_changes());
+    };
+    // Each route's answer to the same list.
+    auto agree = [&](Drawing& dr, ObjId id, const char* step, int want) {
+        SCOPED_TRACE(step);
+        const GroupList xdata = {{-3, {}}, {1001, str(app)}, {1000, str("x")}};
+        GroupList list = {{-1, EntRef{id}}, {0, str("LINE")}};
+        list.insert(list.end(), xdata.begin(), xdata.end());
+        GroupList room;
+        GroupList own = {{-1, EntRef{id}}, {0, str("LINE")}};
+        const GroupList& stored = static_cast<const Entity*>(dr.record(id))->groups_view(room);
+        own.insert(own.end(), stored.begin(), stored.end());
+        own.insert(own.end(), xdata.begin(), xdata.end());
+        auto answer = [](const Outcome& o) { return o.status == RTNORM ? 0 : o.error; };
+        ResbufPtr chain(groups_to_resbuf(dr, list));
+        std::optional<ChainParts> parts = resbuf_to_parts(dr, chain.get());
+        ASSERT_TRUE(parts.has_value());
+        EXPECT_EQ(answer(modify_entity(dr, std::move(*parts))), want) << "from the program's buffers";
+        ResbufPtr own_chain(groups_to_resbuf(dr, own));
+        const std::optional<Outcome> as_stored = modify_as_stored(dr, own_chain.get());
+        ASSERT_TRUE(as_stored.has_value());
+        EXPECT_EQ(answer(*as_stored), want) << "its own groups given back";
+        EXPECT_EQ(answer(modify_entity(dr, list)), want) << "as groups";
+    };
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        int want;               // 0, or the refusal: a locked layer (35) before an application not registered (50)
+        bool in_other = false;  // the call comes in the other drawing, where the layer is free and
+                                // the application not registered
+    } steps[] = {
+        {"as made", [] {}, 0},
+        {"the layer locked", [&] { set_locked(true); }, 35},
+        {"another drawing", as_often, 50, true},
+        {"the first drawing again", as_often, 35},
+        {"the layer free again", [&] { set_locked(false); }, 0},
+        {"the application renamed", [&] { rename_app(app, "OTHER"); }, 50},
+        {"named as before", [&] { rename_app("OTHER", "\xC9T\xC9"); }, 0},
+        {"another code page", [] { planx::fs::set_ansi_code_page("DOS850"); }, 50},
+        {"the first code page again", [] { planx::fs::set_ansi_code_page("ANSI_1252"); }, 0},
+    };
+    for (const auto& s : steps) {
+        s.change();
+        if (s.in_other)
+            agree(*other, theirs, s.what, s.want);
+        else
+            agree(d(), mine, s.what, s.want);
     }
 }

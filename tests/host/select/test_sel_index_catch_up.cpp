@@ -1,7 +1,7 @@
 // The index brought up to date from the drawing's changes (block definitions changed, inserts
-// added, erased and moved, polylines and meshes made, changed and erased, lines whose extended
-// data alone changed, lines erased and made again where they lay, made and erased in one command,
-// many entities changed at once, undo) answers every window, crossing,
+// added, erased and moved, polylines and meshes made, changed and erased, also before it looked,
+// lines whose extended data alone changed, lines erased and made again where they lay, made and
+// erased in one command, many entities changed at once, undo) answers every window, crossing,
 // polygon, fence and pick exactly as an index filed afresh does, and windows and crossings as a
 // look at every entity's shape does; a block's change files again only what draws it.
 #include "select_fixture.h"
@@ -262,6 +262,16 @@ TEST_F(CatchUp, EveryEditFindsWhatAFreshIndexFinds) {
          [&] { block("LATER", {{{0, str("LINE")}, {10, Point3{-3, 0, 0}}, {11, Point3{3, 0, 0}}}}); }, false, false},
         {"polylines and a polyface mesh made", [&] { complex_made(); }, false, false},
         {"a vertex of a polyline moved", [&] { set(vertex_of(meshes[0], 1), {10, Point3{30, 62, 0}}); }, true, false},
+        {"polylines and a line made and changed before a look: a vertex moved, one erased, an end moved",
+         [&] {
+             const ObjId a = polyline({{12, 50, 0}, {16, 52, 0}, {20, 49, 0}});
+             const ObjId b = polyline({{30, 30, 0}, {33, 34, 0}}, {}, 1);
+             const ObjId c = line({50, 5, 0}, {52, 9, 0});
+             set(vertex_of(a, 2), {10, Point3{26, 60, 0}});
+             ASSERT_EQ(entdel(b), RTNORM);
+             set(c, {11, Point3{58, 1, 0}});
+         },
+         true, false},
         {"a corner of the mesh moved", [&] { set(vertex_of(meshes[2], 0), {10, Point3{-8, 3, 0}}); }, false, false},
         {"the corner's move undone", [&] { d().journal().steps(1); }, false, false},
         {"a polyline and the mesh erased",
