@@ -8,6 +8,7 @@
 #include "host/db/db_packed.h"
 #include "host/db/db_pool.h"
 #include "host/db/db_raw.h"
+#include "host/db/db_record_type.h"
 #include "host/db/db_subs.h"
 #include "host/db/db_undo.h"
 
@@ -64,7 +65,7 @@ struct Record {
 
     ObjId id = 0;
     Handle handle = 0;
-    std::string type;  // entity kind ("LINE") or table ("LAYER"), upper case
+    RecordType type;  // entity kind ("LINE") or table ("LAYER"), upper case
     RecordKind kind;
     bool erased = false;
     RecordRoom room;  // a drawing's pool or the heap

@@ -313,6 +313,7 @@ KindFacts& kind_facts(std::string_view type) {
     if (kinds[place].set_) place ^= 1;  // the other stays
     KindFacts& k = kinds[place];
     k.type_.assign(type);
+    k.kind = type;
     k.set_ = true;
     k.program = is_program_kind(type);
     k.degrees = dxf_degree_codes(type);

@@ -65,6 +65,7 @@ SubclassFacts subclass_facts(std::string_view type, std::string_view subclass);
 // facts of its subclass markers (subclass_facts). Kept for the kinds met.
 class KindFacts {
 public:
+    db::RecordType kind;  // as records keep it: given to each record read, with no look-up
     bool program = false;
     std::span<const int> degrees;
     SubclassFacts subclass(std::string_view sub);

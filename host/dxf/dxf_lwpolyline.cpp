@@ -130,7 +130,8 @@ void lwpolyline_packed(db::Entity& e, db::PackBuilder& b, std::size_t data_run, 
     }
     const auto& [vertices, elevation, thickness, width, flags, extrusion] = va;
 
-    e.type = "POLYLINE";
+    static const db::RecordType kPolyline("POLYLINE"), kVertex("VERTEX"), kSeqend("SEQEND");
+    e.type = kPolyline;
     b.clear_run(data_run);
     b.int16(data_run, 66, 1);
     b.point(data_run, 10, db::Point3{0, 0, elevation});
@@ -149,7 +150,7 @@ void lwpolyline_packed(db::Entity& e, db::PackBuilder& b, std::size_t data_run, 
         part.clear();
         for (std::size_t run = 0; run < data_run; ++run) part.raw(0, b.run_bytes(run));
     };
-    auto done = [&](const char* type) {
+    auto done = [&](const db::RecordType& type) {
         auto p = into.make<db::Entity>();
         p->type = type;
         into.pack(*p, part);
@@ -162,7 +163,7 @@ void lwpolyline_packed(db::Entity& e, db::PackBuilder& b, std::size_t data_run, 
         if (v.end) part.real(0, 41, *v.end);
         if (v.bulge != 0) part.real(0, 42, v.bulge);
         part.int16(0, 70, 0);
-        done("VERTEX");
+        done(kVertex);
     }
     part.clear();
     for (std::size_t run = 0; run < data_run; ++run) {
@@ -173,7 +174,7 @@ void lwpolyline_packed(db::Entity& e, db::PackBuilder& b, std::size_t data_run, 
             at = next;
         }
     }
-    done("SEQEND");
+    done(kSeqend);
 }
 
 namespace {

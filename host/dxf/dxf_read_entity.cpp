@@ -312,13 +312,13 @@ void read_groups(Lexer& lx, db::Entity& e, db::PackBuilder& b, const EntityRead&
 db::Owned<db::Entity> read_entity(Lexer& lx, const Tag& head, const EntityRead& how) {
     auto e = how.into != nullptr ? how.into->make<db::Entity>() : db::owned(std::make_unique<db::Entity>());
     std::string_view type = head.value;
-    e->type = type;
     // Built in place from record to record: reading allocates nothing per group.
     thread_local db::PackBuilder b;
     b.clear();
     bool structural = is_word(type, "BLOCK") || is_word(type, "ENDBLK");
     const bool lightweight = is_word(type, "LWPOLYLINE");
     KindFacts& kind = kind_facts(type);
+    e->type = kind.kind;
     if (!structural && !lightweight && !kind.program)
         read_foreign(lx, *e, b, how.renew_bad_handle);
     else

@@ -916,7 +916,7 @@ void Reader::finish() {
         std::string earlier;
         if (r->handle != 0 && (d_->by_handle(r->handle) != 0 || others_.count(r->handle) != 0)) {
             const db::Record* first = d_->record(d_->by_handle(r->handle));
-            earlier = first != nullptr && !first->type.empty() ? first->type : "another record";
+            earlier = first != nullptr && !first->type.empty() ? first->type.str() : "another record";
             renamed = r->handle;
             r->handle = 0;
         }

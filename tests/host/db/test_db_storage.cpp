@@ -269,6 +269,38 @@ TEST(DbStorage, HandleIndexFindsWhatAMapFinds) {
     EXPECT_EQ(empty.find(1), 0u);
 }
 
+// A record's kind is one shared copy of its text: whatever texts come and in whatever order (alike
+// in their first bytes, their lengths or their last, with a NUL inside, again after others), each
+// reads back as given and compares as the texts do.
+TEST(DbStorage, RecordKindsReadAndCompareAsTheirTexts) {
+    std::vector<std::string> texts = {"LINE", "LINES", "LIN", "line", "", "ACAD_PROXY_ENTITY", "ACAD_PROXY_ENTITZ",
+                                      "ACAD_PROXY_ENTXTY",  // (the first bytes, the length and the last of another)
+                                      std::string("A\0B", 3), std::string("A\0C", 3), std::string(100, 'X'),
+                                      std::string(99, 'X') + "Y"};
+    for (int i = 0; i < 12; ++i) texts.push_back("KIND" + std::to_string(i));
+    std::vector<std::string> order = texts;
+    order.insert(order.end(), texts.rbegin(), texts.rend());
+    std::vector<RecordType> kinds;
+    for (const auto& t : order) {
+        Entity e;
+        e.type = t;
+        kinds.push_back(Entity(e).type);  // (a copy keeps it)
+    }
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        ASSERT_EQ(kinds[i].str(), order[i]) << i;
+        EXPECT_EQ(kinds[i].size(), order[i].size()) << i;
+        for (std::size_t j = 0; j < order.size(); ++j) {
+            EXPECT_EQ(kinds[i] == kinds[j], order[i] == order[j]) << i << " " << j;
+            EXPECT_EQ(kinds[i] == order[j], order[i] == order[j]) << i << " " << j;
+            EXPECT_EQ(kinds[i] == std::string_view(order[j]), order[i] == order[j]) << i << " " << j;
+            EXPECT_EQ(kinds[i] <=> kinds[j], order[i] <=> order[j]) << i << " " << j;
+            EXPECT_EQ(kinds[i] <=> order[j], order[i] <=> order[j]) << i << " " << j;
+        }
+    }
+    EXPECT_TRUE(RecordType().empty());
+    EXPECT_EQ(RecordType(), RecordType(""));
+}
+
 TEST(DbStorage, HandleIndexFindsWhatAMapFindsHoweverTheHandlesCome) {
     using Seq = std::vector<Handle>;
     auto run = [](Handle from, Handle to, Handle step) {

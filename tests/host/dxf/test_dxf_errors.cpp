@@ -253,4 +253,91 @@ TEST(DxfErrors, AHandleUsedTwiceIsRenamedWithAWarning) {
     EXPECT_TRUE(once.warnings.empty());
 }
 
+// A handle taken elsewhere in the file (a record before, an object or a kept part before or after,
+// a block's own entities) is given afresh to the record, in the order the records were read, among
+// the fresh handles of records without one: the handles each comes out with, and what is told.
+TEST(DxfErrors, HandlesTakenElsewhereAreRenamedInTheOrderRead) {
+    auto line = [](const char* handle) {
+        std::string h = *handle != '\0' ? std::string("  5\n") + handle + "\n" : std::string();
+        return "  0\nLINE\n" + h + "  8\n0\n 10\n0\n 20\n0\n 11\n1\n 21\n1\n";
+    };
+    auto section = [](const char* name, const std::string& body) {
+        return std::string("  0\nSECTION\n  2\n") + name + "\n" + body + "  0\nENDSEC\n";
+    };
+    auto block = [](const char* handle, const char* end, const char* name, const std::string& members) {
+        std::string h = *handle != '\0' ? std::string("  5\n") + handle + "\n" : std::string();
+        std::string e = *end != '\0' ? std::string("  5\n") + end + "\n" : std::string();
+        return "  0\nBLOCK\n" + h + "  8\n0\n  2\n" + name + "\n 70\n0\n 10\n0\n 20\n0\n" + members + "  0\nENDBLK\n" + e +
+               "  8\n0\n";
+    };
+    auto dictionaries = [](const char* first, const char* second) {
+        return std::string("  0\nDICTIONARY\n  5\n") + first + "\n100\nAcDbDictionary\n  0\nDICTIONARY\n  5\n" + second +
+               "\n330\n" + first + "\n100\nAcDbDictionary\n";
+    };
+    const std::string layers = "  0\nTABLE\n  2\nLAYER\n  5\n33\n  0\nLAYER\n  5\n34\n  2\nL1\n 70\n0\n 62\n7\n  6\n"
+                               "CONTINUOUS\n  0\nENDTAB\n";
+    // A polyline kept as read (a bad number) whose vertex has the handle given.
+    auto kept = [](const char* vertex) {
+        return std::string("  0\nPOLYLINE\n  5\n90\n  8\n0\n 66\n1\n 10\n0\n 20\n0\n 30\nx\n  0\nVERTEX\n  5\n") + vertex +
+               "\n  8\n0\n 10\n0\n 20\n0\n  0\nSEQEND\n  5\n92\n  8\n0\n";
+    };
+    auto renamed = [](const char* from, const char* earlier, const char* to) {
+        return std::string("LINE ") + from + ": the handle is the " + earlier + "'s before it; given " + to;
+    };
+    struct Case {
+        const char* what;
+        std::string text;
+        std::vector<std::string> told;     // the renames, in order
+        std::vector<db::Handle> entities;  // of model space, then of the block definitions, in order
+    };
+    const Case cases[] = {
+        {"an object read after", section("ENTITIES", line("50") + line("51")) + section("OBJECTS", dictionaries("50", "52")),
+         {renamed("50", "another record", "53")}, {0x53, 0x51}},
+        {"an object after, twice, and a line without",
+         section("ENTITIES", line("50") + line("50") + line("")) + section("OBJECTS", dictionaries("50", "51")),
+         {renamed("50", "another record", "52"), renamed("50", "another record", "53")}, {0x52, 0x53, 0x54}},
+        {"an object read before", section("OBJECTS", dictionaries("50", "51")) + section("ENTITIES", line("50") + line("50")),
+         {renamed("50", "another record", "52"), renamed("50", "another record", "53")}, {0x52, 0x53}},
+        {"lines without handles among twice used ones", section("ENTITIES", line("") + line("2A") + line("") + line("2A") + line("")),
+         {renamed("2A", "LINE", "2D")}, {0x2B, 0x2A, 0x2C, 0x2D, 0x2E}},
+        {"a block's parts before the lines", section("BLOCKS", block("60", "61", "B", "")) + section("ENTITIES", line("60") + line("61") + line("")),
+         {renamed("60", "another record", "63"), renamed("61", "another record", "64")}, {0x63, 0x64, 0x65}},
+        {"a block's own members", section("BLOCKS", block("60", "61", "B", line("60") + line("61") + line(""))) + section("ENTITIES", line("60")),
+         {renamed("60", "another record", "63"), renamed("61", "another record", "64"), renamed("60", "another record", "66")},
+         {0x66, 0x63, 0x64, 0x65}},
+        {"a block's part after a layer of its handle",
+         section("TABLES", layers) + section("BLOCKS", block("34", "35", "B", "")) + section("ENTITIES", line("35")),
+         {renamed("35", "another record", "38")}, {0x38}},
+        {"a table's handle", section("TABLES", layers) + section("ENTITIES", line("33") + line("34")),
+         {renamed("34", "LAYER", "35")}, {0x33, 0x35}},
+        {"a kept part after a line", section("ENTITIES", line("91") + kept("91") + line("91") + line("")),
+         {renamed("91", "another record", "93"), renamed("91", "another record", "94")}, {0x93, 0x90, 0x94, 0x95}},
+        {"a kept part before a line", section("ENTITIES", kept("93") + line("93") + line("92")),
+         {renamed("93", "another record", "94"), renamed("92", "another record", "95")}, {0x90, 0x94, 0x95}},
+    };
+    for (const auto& c : cases) {
+        auto r = dxf::dxf_read_buffer(c.text + "  0\nEOF\n", {.recover = true});
+        ASSERT_TRUE(r.ok()) << c.what << ": " << r.error.text();
+        std::vector<std::string> told;
+        for (const auto& w : warning_texts(r))
+            if (w.find("the handle is the") != std::string::npos) told.push_back(w);
+        EXPECT_EQ(told, c.told) << c.what;
+        const db::Drawing& d = *r.drawing;
+        std::vector<db::Handle> handles;
+        for (auto id : d.entities()) handles.push_back(d.entity(id)->handle);
+        for (auto id : d.table("BLOCK")->entries())
+            if (const auto* te = d.table_entry(id); te->block && !db::layout_block_name(te->name))
+                for (auto m : te->block->members()) handles.push_back(d.entity(m)->handle);
+        EXPECT_EQ(handles, c.entities) << c.what;
+        // Each handle names its record, and a record renamed is not named by the handle it had.
+        for (auto id : d.entities()) EXPECT_EQ(d.by_handle(d.entity(id)->handle), id) << c.what;
+        for (const auto& w : told) {
+            std::size_t at = std::string("LINE ").size();
+            db::Handle was = std::stoull(w.substr(at, w.find(':') - at), nullptr, 16);
+            const db::Record* holder = d.record(d.by_handle(was));
+            EXPECT_TRUE(holder == nullptr || holder->type != "LINE" || holder->handle == was) << c.what;
+        }
+    }
+}
+
 }  // namespace
