@@ -9,6 +9,7 @@
 #include <cstring>
 #include <optional>
 #include <stdexcept>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -41,63 +42,101 @@ template <class T>
     }
 }
 
-// The group at `at` (before `end`) into g; answers where the next starts.
-[[gnu::always_inline]] inline const std::byte* read(const std::byte* at, const std::byte* end, GroupRef& g) {
+// The group at `at` (before `end`) handed to `sink` by its kind; answers where the next starts.
+// A sink has none(code), bytes(code, kind, bytes) for texts (1) and binary (8), real(code, v),
+// point(code, p), integer(code, kind, v) for 4 to 6 and id(code, id).
+template <class Sink>
+[[gnu::always_inline]] inline const std::byte* decode(const std::byte* at, const std::byte* end, Sink&& sink) {
     if (end - at < 3) ends_early();
-    g.code = get<std::int16_t>(at);
+    const int code = get<std::int16_t>(at);
     const auto kind = std::to_integer<unsigned char>(at[2]);
     at += 3;
     auto need = [&](std::size_t n) {
         if (static_cast<std::size_t>(end - at) < n) ends_early();
     };
     switch (kind) {
-    case 0: g.kind = 0; return at;
+    case 0: sink.none(code); return at;
     case 1:
     case 8: {
         const std::size_t n = length(at, end);
         need(n);
-        g.kind = kind;
-        g.bytes = {reinterpret_cast<const char*>(at), n};
+        sink.bytes(code, kind, std::string_view(reinterpret_cast<const char*>(at), n));
         return at + n;
     }
     case 2:
         need(8);
-        g.kind = 2;
-        g.point[0] = get<double>(at);
+        sink.real(code, get<double>(at));
         return at + 8;
-    case 3:
+    case 3: {
         need(24);
-        g.kind = 3;
-        std::memcpy(g.point.data(), at, 24);
+        std::array<double, 3> p;
+        std::memcpy(p.data(), at, 24);
+        sink.point(code, p);
         return at + 24;
-    case kFlatPoint:
+    }
+    case kFlatPoint: {
         need(16);
-        g.kind = 3;
-        std::memcpy(g.point.data(), at, 16);
-        g.point[2] = 0.0;
+        std::array<double, 3> p;
+        std::memcpy(p.data(), at, 16);
+        p[2] = 0.0;
+        sink.point(code, p);
         return at + 16;
+    }
     case 4:
         need(2);
-        g.kind = 4;
-        g.integer = get<std::int16_t>(at);
+        sink.integer(code, kind, get<std::int16_t>(at));
         return at + 2;
     case 5:
         need(4);
-        g.kind = 5;
-        g.integer = get<std::int32_t>(at);
+        sink.integer(code, kind, get<std::int32_t>(at));
         return at + 4;
     case 6:
         need(8);
-        g.kind = 6;
-        g.integer = get<std::int64_t>(at);
+        sink.integer(code, kind, get<std::int64_t>(at));
         return at + 8;
     case 7:
         need(sizeof(ObjId));
-        g.kind = 7;
-        g.integer = static_cast<std::int64_t>(get<ObjId>(at));
+        sink.id(code, get<ObjId>(at));
         return at + sizeof(ObjId);
     default: throw std::logic_error("packed group of an unknown kind");
     }
+}
+
+// The group at `at` (before `end`) into g; answers where the next starts.
+[[gnu::always_inline]] inline const std::byte* read(const std::byte* at, const std::byte* end, GroupRef& g) {
+    struct IntoRef {
+        GroupRef& g;
+        void none(int code) {
+            g.code = code;
+            g.kind = 0;
+        }
+        void bytes(int code, unsigned char kind, std::string_view b) {
+            g.code = code;
+            g.kind = kind;
+            g.bytes = b;
+        }
+        void real(int code, double v) {
+            g.code = code;
+            g.kind = 2;
+            g.point[0] = v;
+        }
+        void point(int code, const std::array<double, 3>& p) {
+            g.code = code;
+            g.kind = 3;
+            g.point = p;
+        }
+        void integer(int code, unsigned char kind, std::int64_t v) {
+            g.code = code;
+            g.kind = kind;
+            g.integer = v;
+        }
+        void id(int code, ObjId v) {
+            g.code = code;
+            g.kind = 7;
+            g.integer = static_cast<std::int64_t>(v);
+        }
+    };
+    return decode(at, end, IntoRef{g});
 }
 
 }  // namespace packed_scan

@@ -6,11 +6,11 @@
 #include <sanitizer/asan_interface.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
 #include <malloc.h>
-#include <stdexcept>
 #include <string_view>
 #include <vector>
 
@@ -247,74 +247,48 @@ resbuf** append_packed_groups(const Drawing& d, Bytes packed, resbuf** link) {
     NodePool& nodes = node_pool();
     const std::byte* at = packed.data();
     const std::byte* const end = at + packed.size();
-    // Each group read straight into its node: packed_scan::read and fill_ref in one, one look at
-    // the kind (a plan's walls are read again and again).
-    using packed_scan::get;
-    auto need = [&](std::size_t n) {
-        if (static_cast<std::size_t>(end - at) < n) packed_scan::ends_early();
+    // Each group read straight into its node, with one look at its kind (a plan's walls are read
+    // again and again): what fill makes of the same group decoded.
+    struct IntoNode {
+        const Drawing& d;
+        resbuf* rb;
+        void none(int code) { rb->restype = static_cast<short>(code); }
+        void bytes(int code, unsigned char kind, std::string_view b) {
+            rb->restype = static_cast<short>(code);
+            if (kind == 1)
+                fill_text(d, code, b, rb);
+            else
+                fill_binary(b.data(), b.size(), rb);
+        }
+        void real(int code, double v) {
+            rb->restype = static_cast<short>(code);
+            rb->resval.rreal = v;
+        }
+        void point(int code, const std::array<double, 3>& p) {
+            rb->restype = static_cast<short>(code);
+            for (int i = 0; i < 3; ++i) rb->resval.rpoint[i] = p[static_cast<std::size_t>(i)];
+        }
+        void integer(int code, unsigned char kind, std::int64_t v) {
+            rb->restype = static_cast<short>(code);
+            if (kind == 4) {
+                rb->resval.rint = static_cast<short>(v);
+            } else if (kind == 5) {
+                rb->resval.rlong = static_cast<std::int32_t>(v);
+            } else {
+                rb->resval.rlname[0] = v;
+                rb->resval.rlname[1] = 0;
+            }
+        }
+        void id(int code, ObjId v) {
+            rb->restype = static_cast<short>(code);
+            make_name(d, v, rb->resval.rlname);
+        }
     };
     while (at < end) {
-        need(3);
-        const int code = get<std::int16_t>(at);
-        const auto kind = std::to_integer<unsigned char>(at[2]);
-        at += 3;
         resbuf* rb = nodes.take();
         *link = rb;
         if (rb == nullptr) return nullptr;
-        rb->restype = static_cast<short>(code);
-        switch (kind) {
-        case 0: break;
-        case 1:
-        case 8: {
-            const std::size_t n = packed_scan::length(at, end);
-            need(n);
-            const std::string_view bytes(reinterpret_cast<const char*>(at), n);
-            if (kind == 1)
-                fill_text(d, code, bytes, rb);
-            else
-                fill_binary(bytes.data(), n, rb);
-            at += n;
-            break;
-        }
-        case 2:
-            need(8);
-            rb->resval.rreal = get<double>(at);
-            at += 8;
-            break;
-        case 3:
-            need(24);
-            std::memcpy(rb->resval.rpoint, at, 24);
-            at += 24;
-            break;
-        case packed_scan::kFlatPoint:
-            need(16);
-            std::memcpy(rb->resval.rpoint, at, 16);
-            rb->resval.rpoint[2] = 0.0;
-            at += 16;
-            break;
-        case 4:
-            need(2);
-            rb->resval.rint = get<std::int16_t>(at);
-            at += 2;
-            break;
-        case 5:
-            need(4);
-            rb->resval.rlong = get<std::int32_t>(at);
-            at += 4;
-            break;
-        case 6:
-            need(8);
-            rb->resval.rlname[0] = get<std::int64_t>(at);
-            rb->resval.rlname[1] = 0;
-            at += 8;
-            break;
-        case 7:
-            need(sizeof(ObjId));
-            make_name(d, get<ObjId>(at), rb->resval.rlname);
-            at += sizeof(ObjId);
-            break;
-        default: throw std::logic_error("packed group of an unknown kind");
-        }
+        at = packed_scan::decode(at, end, IntoNode{d, rb});
         link = &rb->rbnext;
     }
     return link;
