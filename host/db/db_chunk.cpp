@@ -10,7 +10,12 @@
 
 namespace planx::db {
 
-void ChunkFree::operator()(std::byte* p) const { std::free(p); }
+void ChunkFree::operator()(std::byte* p) const {
+    if (mapped != 0)
+        ::munmap(p, mapped);
+    else
+        std::free(p);
+}
 
 bool HugePageTrend::take_huge() {
     if (!given_up_) return true;
@@ -48,6 +53,24 @@ std::chrono::nanoseconds thread_time() {
     return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
 }
 
+// kChunkSize bytes on a kChunkSize bound, mapped alone. The system mostly places a mapping of a
+// huge page's size on such a bound itself; otherwise twice the room is mapped and the ends cut.
+void* map_aligned() {
+    constexpr int prot = PROT_READ | PROT_WRITE, flags = MAP_PRIVATE | MAP_ANONYMOUS;
+    void* p = ::mmap(nullptr, kChunkSize, prot, flags, -1, 0);
+    if (p == MAP_FAILED) throw std::bad_alloc();
+    if (reinterpret_cast<std::uintptr_t>(p) % kChunkSize == 0) return p;
+    ::munmap(p, kChunkSize);
+    p = ::mmap(nullptr, 2 * kChunkSize, prot, flags, -1, 0);
+    if (p == MAP_FAILED) throw std::bad_alloc();
+    const auto from = reinterpret_cast<std::uintptr_t>(p);
+    const std::uintptr_t at = (from + kChunkSize - 1) / kChunkSize * kChunkSize;
+    if (at > from) ::munmap(p, at - from);
+    if (const std::uintptr_t end = from + 2 * kChunkSize; end > at + kChunkSize)
+        ::munmap(reinterpret_cast<void*>(at + kChunkSize), end - (at + kChunkSize));
+    return reinterpret_cast<void*>(at);
+}
+
 }  // namespace
 
 Chunk new_chunk(std::size_t n) {
@@ -56,8 +79,7 @@ Chunk new_chunk(std::size_t n) {
         if (p == nullptr) throw std::bad_alloc();
         return Chunk(static_cast<std::byte*>(p));
     }
-    void* p = std::aligned_alloc(kChunkSize, kChunkSize);
-    if (p == nullptr) throw std::bad_alloc();
+    void* p = map_aligned();
     // Only hints: the block is as good without them.
     HugePageTrend& trend = huge_page_trend();
     if (trend.take_huge()) {
@@ -71,7 +93,7 @@ Chunk new_chunk(std::size_t n) {
         ::madvise(p, kChunkSize, MADV_POPULATE_WRITE);
 #endif
     }
-    return Chunk(static_cast<std::byte*>(p));
+    return Chunk(static_cast<std::byte*>(p), ChunkFree{kChunkSize});
 }
 
 std::byte* ChunkRun::grow(std::size_t n, std::size_t& size) {

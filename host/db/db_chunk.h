@@ -9,14 +9,17 @@
 
 namespace planx::db {
 
+// A chunk mapped on its own goes back with its size; one from the heap is freed.
 struct ChunkFree {
+    std::size_t mapped = 0;
     void operator()(std::byte* p) const;
 };
 using Chunk = std::unique_ptr<std::byte[], ChunkFree>;
 
-// A block of n bytes, uninitialised. One of kChunkSize is aligned so that the system may back it
-// with a huge page: a large drawing then takes one page fault per 2 MB, not one per 4 KB (see
-// HugePageTrend for when it is not asked to).
+// A block of n bytes, uninitialised. One of kChunkSize is mapped on its own, aligned so that the
+// system may back it with a huge page: a large drawing then takes one page fault per 2 MB, not one
+// per 4 KB (see HugePageTrend for when it is not asked to). Being the heap's neither way, it
+// leaves the heap's own policy (what it maps and gives back) as it is.
 inline constexpr std::size_t kChunkSize = std::size_t{2} << 20;
 Chunk new_chunk(std::size_t n = kChunkSize);
 

@@ -14,6 +14,9 @@
 #include <utility>
 #include <variant>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 using namespace planx::db;
 
 TEST(DbStorage, NewDrawingHasTheHostsDefaults) {
@@ -446,6 +449,52 @@ TEST(DbStorage, HugePagesAreLeftAfterSlowFaultsInARowAndTriedAgainNowAndThen) {
             trend.noted(took);
         }
         EXPECT_EQ(got, want) << c.what;
+    }
+}
+
+TEST(DbStorage, FullChunksAreMappedAloneAndGoBackWhole) {
+    // Full chunks made and dropped in turns ('+' makes one, a digit drops the one made that many
+    // places before the last): each kept one lies on a huge page's bound, apart from the others,
+    // and keeps its bytes; a dropped one's every page has left the process, and nothing beside it
+    // went with it.
+    struct Again {
+        ~Again() { huge_page_trend().reset(); }
+    } again;
+    const auto mapped = [](const std::byte* p) {  // the page that holds p
+        const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+        unsigned char v = 0;
+        return ::mincore(reinterpret_cast<void*>(reinterpret_cast<std::uintptr_t>(p) / page * page), page, &v) == 0;
+    };
+    const char* runs[] = {"+", "+0", "++0+1", "+++1+0+2", "++++3210"};
+    for (const bool huge : {true, false}) {
+        huge_page_trend().reset();
+        if (!huge)
+            for (int i = 0; i < HugePageTrend::kSlowInRow; ++i) huge_page_trend().noted(HugePageTrend::kSlow);
+        for (const char* run : runs) {
+            std::vector<std::pair<Chunk, unsigned char>> kept;
+            unsigned char fill = 0;
+            for (const char* at = run; *at != '\0'; ++at) {
+                if (*at == '+') {
+                    Chunk c = new_chunk();
+                    ASSERT_EQ(reinterpret_cast<std::uintptr_t>(c.get()) % kChunkSize, 0u) << run;
+                    std::memset(c.get(), ++fill, kChunkSize);
+                    kept.emplace_back(std::move(c), fill);
+                    continue;
+                }
+                const std::size_t back = static_cast<std::size_t>(*at - '0');
+                ASSERT_LT(back, kept.size()) << run;
+                const auto gone = kept.begin() + static_cast<std::ptrdiff_t>(kept.size() - 1 - back);
+                const std::byte* from = gone->first.get();
+                kept.erase(gone);
+                for (std::size_t off = 0; off < kChunkSize; off += 64 << 10) EXPECT_FALSE(mapped(from + off)) << run;
+                EXPECT_FALSE(mapped(from + kChunkSize - 1)) << run;
+            }
+            for (const auto& [c, f] : kept) {
+                EXPECT_TRUE(mapped(c.get()) && mapped(c.get() + kChunkSize - 1)) << run;
+                EXPECT_TRUE(std::all_of(c.get(), c.get() + kChunkSize, [&](std::byte b) { return b == std::byte{f}; }))
+                    << run;
+            }
+        }
     }
 }
 
