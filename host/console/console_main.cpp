@@ -5,6 +5,7 @@
 #include "host/dxf/dxf.h"
 #include "host/files/fil_data.h"
 #include "host/host_setup.h"
+#include "host/session/host_memory.h"
 #include "host/session/host_session.h"
 #include "host/session/host_state.h"
 #include "host/session/in_prompt.h"
@@ -76,6 +77,7 @@ std::string to_terminal(const std::string& text) { return fs::ansi_code_page().t
 }  // namespace
 
 int main(int argc, char** argv) {
+    host::settle_process_memory();
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     auto opts = console::parse_options(args, error);

@@ -1,3 +1,4 @@
+#include "host/session/host_memory.h"
 #include "host/session/host_session.h"
 #include "host/session/host_state.h"
 #include "host/session/in_output.h"
@@ -66,6 +67,8 @@ const std::vector<RequestRecord>& request_log() { return state().log; }
 void break_link(int status) { state().broken_status = status; }
 
 RunResult run_application(const AppEntry& entry, const std::vector<std::string>& argv) {
+    // (the console settles it before it reads a drawing; a host that starts here, here)
+    settle_process_memory();
     State& s = state();
     RunResult result;
     std::vector<std::string> args = argv.empty() ? std::vector<std::string>{"planx"} : argv;
