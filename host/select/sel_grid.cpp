@@ -167,7 +167,8 @@ void SelGrid::unplace(const Entry& e) {
 }
 
 void SelGrid::set_slot(Id id, std::uint32_t slot) {
-    if (id >= dense_.size() && slot != kNoSlot && id < 8 * (count_ + 1) + 4096) {
+    // (a 3D plan's main entities lie some sixty records apart, among their meshes' vertices)
+    if (id >= dense_.size() && slot != kNoSlot && id < 128 * (count_ + 1) + 4096) {
         // Grown by index, and the map's ids that now fall within moved over.
         dense_.resize(std::max<std::size_t>(id + 1, 2 * dense_.size()), kNoSlot);
         for (auto it = sparse_.begin(); it != sparse_.end();) {

@@ -121,8 +121,9 @@ private:
 
     std::vector<Entry> entries_;  // by slot; a scan of them all serves queries that reach most cells
     std::vector<std::uint32_t> free_;
-    // The slot of each id: ids are mostly a drawing's own, small and close together, so most are
-    // found by index; one far beyond those held goes to the map.
+    // The slot of each id: ids are mostly a drawing's own record numbers, small and not far apart
+    // (a main entity's sub-entities lie between), so most are found by index, at 4 bytes a
+    // number up to the highest; one far beyond those held goes to the map.
     std::vector<std::uint32_t> dense_;
     std::unordered_map<Id, std::uint32_t> sparse_;
     std::size_t count_ = 0;
