@@ -78,10 +78,6 @@ const std::vector<db::ObjId>* sel_ids_changed_since(const db::Drawing& d, std::u
     return &c.ids;
 }
 
-void sel_ids_read_ahead(const db::Drawing& d, const std::vector<db::ObjId>& ids, std::size_t i) {
-    if (i + kSelReadAhead < ids.size()) d.prefetch(ids[i + kSelReadAhead]);
-}
-
 void sel_ids_read_lists_ahead(const db::Drawing& d, const std::vector<db::ObjId>& ids, std::size_t i) {
     if (i + kSelReadAhead < ids.size()) d.prefetch(ids[i + kSelReadAhead]);
     constexpr std::size_t half = kSelReadAhead / 2;

@@ -445,7 +445,7 @@ bool catch_up(Index& x, const db::Drawing& d) {
     std::vector<const db::Entity*>& found = x.found;
     found.clear();
     for (std::size_t i = 0; i < changed.size(); ++i) {
-        sel_ids_read_ahead(d, changed, i);
+        if (i + kSelReadAhead < changed.size()) d.prefetch(changed[i + kSelReadAhead]);
         const db::ObjId id = changed[i];
         const db::Record* r = d.record(id);
         if (r == nullptr) continue;

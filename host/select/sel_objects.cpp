@@ -64,7 +64,7 @@ std::vector<db::ObjId> sel_keep(const db::Drawing& d, const std::vector<db::ObjI
     std::vector<db::ObjId> out;
     thawed_check thawed(d);
     for (std::size_t i = 0; i < ids.size(); ++i) {
-        sel_ids_read_ahead(d, ids, i);
+        if (i + kSelReadAhead < ids.size()) d.prefetch(ids[i + kSelReadAhead]);
         const db::ObjId id = ids[i];
         const db::Entity* e = d.entity(id);
         if (e == nullptr || e->erased || e->dead() || e->owner != 0 || e->block != 0) continue;

@@ -129,7 +129,7 @@ void apply_changes(const db::Drawing& d, std::span<Scan* const> group, const std
     bool typed = false;
     std::vector<char> kind_passes(group.size(), 0);
     for (std::size_t c = 0; c < changed.size(); ++c) {
-        sel_ids_read_ahead(d, changed, c);
+        if (c + kSelReadAhead < changed.size()) d.prefetch(changed[c + kSelReadAhead]);
         const db::ObjId id = changed[c];
         // Looked up once for every scan (most changed ids are erased ones, which none lets through).
         const db::Entity* e = candidate(d, id);
