@@ -43,10 +43,12 @@ void wall_session_progress(const std::string& layer) {
 }
 
 std::size_t wall_line_names::place_of(const ename_key& k) const {
-    // The drawing's half mixed into the low bits only by a constant of its own: a run of
-    // consecutive first halves stays a run of slots.
+    // The high bits of a multiplicative hash: consecutive names, which a plan's baselines have,
+    // would otherwise fill one long run of slots that a name not put walks to its end.
     const std::size_t mask = slots_.size() - 1;
-    std::size_t at = static_cast<std::size_t>(k.a ^ static_cast<int64_t>(static_cast<uint64_t>(k.b) * 0x9e3779b97f4a7c15ULL)) & mask;
+    const uint64_t mixed =
+        (static_cast<uint64_t>(k.a) * 0x9e3779b97f4a7c15ULL ^ static_cast<uint64_t>(k.b)) * 0xbf58476d1ce4e5b9ULL;
+    std::size_t at = static_cast<std::size_t>(mixed >> 32) & mask;
     while (slots_[at].line && !(slots_[at].key == k)) at = (at + 1) & mask;
     return at;
 }
@@ -58,7 +60,7 @@ wall_line* wall_line_names::find(const ename_key& k) const {
 
 void wall_line_names::put(const ename_key& k, wall_line* line) {
     if (2 * (count_ + 1) > slots_.size()) {
-        std::vector<slot> old(std::max<std::size_t>(256, 2 * slots_.size()));
+        std::vector<slot> old(std::max<std::size_t>(32, 2 * slots_.size()));
         old.swap(slots_);
         for (const slot& o : old)
             if (o.line) slots_[place_of(o.key)] = o;

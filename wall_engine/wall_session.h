@@ -43,8 +43,7 @@ inline ename_key key_of(const ads_name e) { return {e[0], e[1]}; }
 
 // The newest wall_line of each baseline by its name, in open addressing: one slot holds the name
 // and the line, so that a look-up reads one place of a small table rather than a bucket and a
-// node among the records of a big plan. Names of one drawing differ in their first half, which
-// the host counts up: neighbouring names land in neighbouring slots.
+// node among the records of a big plan.
 class wall_line_names {
 public:
     wall_line* find(const ename_key& k) const;
