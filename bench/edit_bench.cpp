@@ -29,6 +29,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <iterator>
 #include <malloc.h>
 #include <fstream>
 #include <sstream>
@@ -367,26 +368,33 @@ int main(int argc, char** argv) {
                         f.cpu[p + 1] - f.cpu[p], f.peak_kb[p] / 1024, f.heap_kb[p + 1] - f.heap_kb[p]);
         return f.ok ? 0 : 1;
     }
-    std::printf("edit_bench: plans of k x k rooms with a door each, typed as a user does; best of %s\n",
-                "five at 264 walls, three at 1,012 and five at 3,960, with and without UNDO in turns");
+    // The growth per doubling compares the best runs of two sizes: they are taken as many times
+    // each and in turns (rounds of every size, with and without the journal), so that both see
+    // the same spells of a shared machine and neither has more chances at a quiet one.
+    constexpr int rounds = 6;
+    constexpr int sizes[] = {11, 22, 44};
+    constexpr int size_count = static_cast<int>(std::size(sizes));
+    std::printf("edit_bench: plans of k x k rooms with a door each, typed as a user does; best of %d runs at each "
+                "size, the sizes and UNDO on and off in turns\n",
+                rounds);
     for (int draw_3d : {0, 1}) {
         const char* dim = draw_3d ? "3D" : "2D";
+        const auto out_of = [&](int k) {
+            return dir + "/edit_" + std::to_string(k) + (draw_3d ? "_3d" : "_2d") + ".dxf";
+        };
+        best_of with_at[size_count], without_at[size_count];
+        for (int r = 0; r < rounds; ++r)
+            for (int s = 0; s < size_count; ++s) {
+                with_at[s].add(run(support, sizes[s], draw_3d, true, out_of(sizes[s])));
+                without_at[s].add(run(support, sizes[s], draw_3d, false, out_of(sizes[s])));
+            }
         figures last;
         // The update's least user time in the plan before, and its medians of processor and user time.
         double last_user = 0, last_cpu_median = 0, last_user_median = 0;
         double small_edit[3] = {};
-        for (int k : {11, 22, 44}) {
-            // More turns in the big plan: its update takes a few lumps of fresh pages zeroed,
-            // which swing its time by a tenth either way.
-            const int n = k == 22 ? 3 : 5;
-            const std::string out = dir + "/edit_" + std::to_string(k) + (draw_3d ? "_3d" : "_2d") + ".dxf";
-            // With and without the journal in turns, as many runs each, so that both see the
-            // same spells of a shared machine.
-            best_of with, without;
-            for (int i = 0; i < n; ++i) {
-                with.add(run(support, k, draw_3d, true, out));
-                without.add(run(support, k, draw_3d, false, out));
-            }
+        for (int s = 0; s < size_count; ++s) {
+            const int k = sizes[s], n = rounds;
+            const best_of &with = with_at[s], &without = without_at[s];
             const figures on = with.result(), off = without.result();
             const double update = span(on, ph_update), save = span(on, ph_save);
             const double update_cpu = processor_span(on, ph_update), update_off_cpu = processor_span(off, ph_update);

@@ -6,6 +6,8 @@
 #include "wall_engine/wall_defaults.h"
 #include "wall_engine/wall_layers.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 
 wall_session* wall_current_session = nullptr;
@@ -40,11 +42,46 @@ void wall_session_progress(const std::string& layer) {
     ads_printf("%s", wall_layer_format_apply(format, layer).c_str());
 }
 
+std::size_t wall_line_names::place_of(const ename_key& k) const {
+    // The high bits of a multiplicative hash: consecutive names, which a plan's baselines have,
+    // would otherwise fill one long run of slots that a name not put walks to its end.
+    const std::size_t mask = slots_.size() - 1;
+    const uint64_t mixed =
+        (static_cast<uint64_t>(k.a) * 0x9e3779b97f4a7c15ULL ^ static_cast<uint64_t>(k.b)) * 0xbf58476d1ce4e5b9ULL;
+    std::size_t at = static_cast<std::size_t>(mixed >> 32) & mask;
+    while (slots_[at].line && !(slots_[at].key == k)) at = (at + 1) & mask;
+    return at;
+}
+
+wall_line* wall_line_names::find(const ename_key& k) const {
+    if (count_ == 0) return nullptr;
+    return slots_[place_of(k)].line;
+}
+
+void wall_line_names::put(const ename_key& k, wall_line* line) {
+    if (2 * (count_ + 1) > slots_.size()) {
+        std::vector<slot> old(std::max<std::size_t>(32, 2 * slots_.size()));
+        old.swap(slots_);
+        for (const slot& o : old)
+            if (o.line) slots_[place_of(o.key)] = o;
+    }
+    slot& at = slots_[place_of(k)];
+    if (!at.line) ++count_;
+    at.key = k;
+    at.line = line;
+}
+
+void wall_line_names::clear() {
+    if (count_ == 0) return;
+    std::fill(slots_.begin(), slots_.end(), slot{});
+    count_ = 0;
+}
+
 wall_line& wall_line_push(wall_line&& w) {
     wall_session& s = *wall_current_session;
     s.lines.push_front(std::move(w));
     wall_line& made = s.lines.front();
-    s.line_of[key_of(made.baseline)] = &made;
+    s.line_of.put(key_of(made.baseline), &made);
     s.found = nullptr;  // a baseline's newest may have changed
     return made;
 }
@@ -53,11 +90,11 @@ wall_line* wall_line_find(const ads_name baseline) {
     wall_session& s = *wall_current_session;
     const ename_key key = key_of(baseline);
     if (s.found && s.found_key == key) return s.found;
-    auto at = s.line_of.find(key);
-    if (at == s.line_of.end()) return nullptr;
+    wall_line* at = s.line_of.find(key);
+    if (!at) return nullptr;
     s.found_key = key;
-    s.found = at->second;
-    return at->second;
+    s.found = at;
+    return at;
 }
 
 void wall_lines_clear() {

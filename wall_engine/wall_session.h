@@ -41,10 +41,31 @@ struct ename_hash {
 };
 inline ename_key key_of(const ads_name e) { return {e[0], e[1]}; }
 
+// The newest wall_line of each baseline by its name, in open addressing: one slot holds the name
+// and the line, so that a look-up reads one place of a small table rather than a bucket and a
+// node among the records of a big plan.
+class wall_line_names {
+public:
+    wall_line* find(const ename_key& k) const;
+    // The line becomes the one of its name.
+    void put(const ename_key& k, wall_line* line);
+    // Empty again; the room is kept for the next group.
+    void clear();
+
+private:
+    struct slot {
+        ename_key key;
+        wall_line* line = nullptr;  // null for a free slot
+    };
+    std::vector<slot> slots_;
+    std::size_t count_ = 0;
+    std::size_t place_of(const ename_key& k) const;
+};
+
 struct wall_session {
     // The wall_lines of the group being regenerated, newest first, and the newest of each baseline.
     std::list<wall_line> lines;
-    std::unordered_map<ename_key, wall_line*, ename_hash> line_of;
+    wall_line_names line_of;
     // The wall_line found last: each line drawn of a wall asks for its baseline's again.
     ename_key found_key;
     wall_line* found = nullptr;

@@ -39,6 +39,9 @@ struct Construction {
     std::optional<PendingEntity> complex;
     std::optional<PendingBlock> block;
     std::string last_block;  // the name the last ENDBLK gave
+    // The parts and faces of the complex entity completed last: a program makes mesh after mesh
+    // of about one size, and the next one's lists then take their room at once.
+    std::size_t last_parts = 0, last_faces = 0;
 };
 
 }  // namespace planx::db

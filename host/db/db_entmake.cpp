@@ -50,6 +50,7 @@ ObjId commit(Drawing& d, PendingEntity p, ObjId block, bool layer_exists = false
     for (const auto& s : p.subs) layer(*s);
     ObjId id = d.next_id();
     p.main->block = block;
+    p.main->subs.reserve(p.subs.size());  // kept as long as the entity: no room to spare
     for (std::size_t i = 0; i < p.subs.size(); ++i) p.main->subs.push_back(id + 1 + i);
     if (xdata != nullptr)
         d.keep_packed(*p.main, *xdata);
@@ -120,9 +121,12 @@ int check_polyface(const MeshParts& parts) {
 
 // A polyface header made before its counts were known gets them from its vertices.
 void fill_polyface_counts(PendingEntity& p, const MeshParts& parts) {
+    // Read in place first: a head given its counts stays packed as it was made.
+    const bool vertices = record_int(*p.main, 71) == 0, faces = record_int(*p.main, 72) == 0;
+    if (!vertices && !faces) return;
     GroupList& g = p.main->groups();
-    if (group_int(g, 71) == 0) set_group(g, {71, std::int16_t(parts.vertices)});
-    if (group_int(g, 72) == 0) set_group(g, {72, std::int16_t(parts.faces.size())});
+    if (vertices) set_group(g, {71, std::int16_t(parts.vertices)});
+    if (faces) set_group(g, {72, std::int16_t(parts.faces.size())});
 }
 
 // The host's own anonymous blocks keep their letter: "*D" dimensions, "*X" hatches, "*T" tables;
@@ -245,6 +249,8 @@ Outcome place_made(Drawing& d, Construction& st, Kind kind, Owned<Entity> e, boo
         PendingEntity p = std::move(*st.complex);
         st.complex.reset();
         p.subs.push_back(std::move(e));
+        st.last_parts = p.subs.size();
+        st.last_faces = p.mesh.faces.size();
         if (mesh) fill_polyface_counts(p, p.mesh);
         finish(d, st, std::move(p));
         return RTNORM;
@@ -255,10 +261,15 @@ Outcome place_made(Drawing& d, Construction& st, Kind kind, Owned<Entity> e, boo
         return RTNORM;
     }
     PendingEntity p{std::move(e), {}};
-    if (complex)
+    if (complex) {
+        // (within bounds: a block definition holds its members' lists until its end)
+        constexpr std::size_t kMostReserved = 4096;
+        p.subs.reserve(std::min(st.last_parts, kMostReserved));
+        p.mesh.faces.reserve(std::min(st.last_faces, kMostReserved));
         st.complex = std::move(p);
-    else
+    } else {
         finish(d, st, std::move(p), layer_exists, xdata);
+    }
     return RTNORM;
 }
 

@@ -82,14 +82,30 @@ TEST_F(DbComplex, InsertWithAttributes) {
 }
 
 TEST_F(DbComplex, PolyfaceHeaderBeforeItsCounts) {
-    ASSERT_EQ(make({{0, str("POLYLINE")}, {66, S{1}}, {70, S{64}}}), RTNORM);
-    for (Point3 p : {kO, kP, kQ}) ASSERT_EQ(make({{0, str("VERTEX")}, {10, p}, {70, S{192}}}), RTNORM);
-    ASSERT_EQ(make({{0, str("VERTEX")}, {70, S{128}}, {71, S{1}}, {72, S{2}}, {73, S{3}}}), RTNORM)
-        << "a face record needs no location";
-    ASSERT_EQ(make({{0, str("SEQEND")}}), RTNORM);
-    auto pl = *get(last());
-    EXPECT_EQ(group_int(pl, 71), 3);
-    EXPECT_EQ(group_int(pl, 72), 1);
+    // A count the header gives stays; a missing one (or 0) is the mesh's.
+    struct Case {
+        const char* what;
+        GroupList counts;  // given in the header
+        int vertices, faces;
+    } cases[] = {
+        {"none given", {}, 3, 1},
+        {"both given", {{71, S{3}}, {72, S{1}}}, 3, 1},
+        {"vertices only", {{71, S{5}}}, 5, 1},
+        {"faces only", {{72, S{7}}}, 3, 7},
+        {"zeros given", {{71, S{0}}, {72, S{0}}}, 3, 1},
+    };
+    for (const auto& c : cases) {
+        GroupList head{{0, str("POLYLINE")}, {66, S{1}}, {70, S{64}}};
+        head.insert(head.end(), c.counts.begin(), c.counts.end());
+        ASSERT_EQ(make(head), RTNORM) << c.what;
+        for (Point3 p : {kO, kP, kQ}) ASSERT_EQ(make({{0, str("VERTEX")}, {10, p}, {70, S{192}}}), RTNORM);
+        ASSERT_EQ(make({{0, str("VERTEX")}, {70, S{128}}, {71, S{1}}, {72, S{2}}, {73, S{3}}}), RTNORM)
+            << "a face record needs no location";
+        ASSERT_EQ(make({{0, str("SEQEND")}}), RTNORM) << c.what;
+        auto pl = *get(last());
+        EXPECT_EQ(group_int(pl, 71), c.vertices) << c.what;
+        EXPECT_EQ(group_int(pl, 72), c.faces) << c.what;
+    }
 }
 
 TEST_F(DbComplex, PolyfaceFacesMustNameItsVertices) {
