@@ -78,4 +78,21 @@ const std::vector<db::ObjId>* sel_ids_changed_since(const db::Drawing& d, std::u
     return &c.ids;
 }
 
+void sel_ids_read_ahead(const db::Drawing& d, const std::vector<db::ObjId>& ids, std::size_t i) {
+    if (i + kSelReadAhead < ids.size()) d.prefetch(ids[i + kSelReadAhead]);
+}
+
+void sel_ids_read_lists_ahead(const db::Drawing& d, const std::vector<db::ObjId>& ids, std::size_t i) {
+    if (i + kSelReadAhead < ids.size()) d.prefetch(ids[i + kSelReadAhead]);
+    constexpr std::size_t half = kSelReadAhead / 2;
+    if (i + half >= ids.size()) return;
+    const db::Record* r = d.record(ids[i + half]);
+    if (r == nullptr) return;
+    // Groups, kept tags and extended data lie in turn in the store: their first lines.
+    const db::Bytes lists = r->packed_groups();
+    if (lists.empty()) return;
+    const std::size_t lines = std::min<std::size_t>(4, (lists.size() + 63) / 64);
+    for (std::size_t l = 0; l < lines; ++l) __builtin_prefetch(lists.data() + 64 * l);
+}
+
 }  // namespace planx::select

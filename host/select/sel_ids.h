@@ -31,4 +31,13 @@ const std::vector<db::ObjId>* sel_ids_changed_since(const db::Drawing& d, std::u
 // more looks than the changes since it, not many.
 std::uint64_t sel_ids_slack(const db::Drawing& d, std::uint64_t cursor);
 
+// In a walk of ids whose records lie far apart (a large plan's, or a command's changes), asks for
+// the record some places ahead of `i`, so that it is on its way while `i` is read. (Out of line:
+// the compiler drops a call it can see does nothing but prefetch.)
+inline constexpr std::size_t kSelReadAhead = 8;
+void sel_ids_read_ahead(const db::Drawing& d, const std::vector<db::ObjId>& ids, std::size_t i);
+// The same, and the lists of the record half as far ahead, which is on its way by then (a walk
+// that reads each record's lists too).
+void sel_ids_read_lists_ahead(const db::Drawing& d, const std::vector<db::ObjId>& ids, std::size_t i);
+
 }  // namespace planx::select

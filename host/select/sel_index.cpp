@@ -444,7 +444,9 @@ bool catch_up(Index& x, const db::Drawing& d) {
     bool in_order = true;
     std::vector<const db::Entity*>& found = x.found;
     found.clear();
-    for (db::ObjId id : changed) {
+    for (std::size_t i = 0; i < changed.size(); ++i) {
+        sel_ids_read_ahead(d, changed, i);
+        const db::ObjId id = changed[i];
         const db::Record* r = d.record(id);
         if (r == nullptr) continue;
         if (r->kind == db::RecordKind::TableEntry) {

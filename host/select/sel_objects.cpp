@@ -5,6 +5,7 @@
 #include "host/db/db_records.h"
 #include "host/db/db_tables.h"
 #include "host/select/sel_geometry.h"
+#include "host/select/sel_ids.h"
 #include "host/select/sel_input.h"
 #include "host/select/sel_sets.h"
 #include "host/session/in_keywords.h"
@@ -62,7 +63,9 @@ std::vector<db::ObjId> sel_keep(const db::Drawing& d, const std::vector<db::ObjI
                                 const Accept& accept) {
     std::vector<db::ObjId> out;
     thawed_check thawed(d);
-    for (db::ObjId id : ids) {
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        sel_ids_read_ahead(d, ids, i);
+        const db::ObjId id = ids[i];
         const db::Entity* e = d.entity(id);
         if (e == nullptr || e->erased || e->dead() || e->owner != 0 || e->block != 0) continue;
         if (program && e->foreign) continue;

@@ -128,7 +128,9 @@ void apply_changes(const db::Drawing& d, std::span<Scan* const> group, const std
     std::string type;
     bool typed = false;
     std::vector<char> kind_passes(group.size(), 0);
-    for (db::ObjId id : changed) {
+    for (std::size_t c = 0; c < changed.size(); ++c) {
+        sel_ids_read_ahead(d, changed, c);
+        const db::ObjId id = changed[c];
         // Looked up once for every scan (most changed ids are erased ones, which none lets through).
         const db::Entity* e = candidate(d, id);
         if (e != nullptr && (!typed || e->type != type)) {

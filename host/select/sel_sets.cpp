@@ -5,6 +5,7 @@
 #include "host/db/db_errno.h"
 #include "host/db/db_records.h"
 #include "host/db/db_resbuf.h"
+#include "host/select/sel_ids.h"
 #include "host/session/host_session.h"
 #include "host/session/host_state.h"
 
@@ -153,7 +154,10 @@ int ads_ssname(const ads_name ss, int32_t i, ads_name entres) {
     if (items == nullptr) return RTERROR;
     // Running off the end is how callers find the set's length: no error number for it.
     if (i < 0 || static_cast<std::size_t>(i) >= items->size()) return RTERROR;
-    db::make_name(host::drawing(), (*items)[static_cast<std::size_t>(i)], entres);
+    db::Drawing& d = host::drawing();
+    // Sets are mostly read member after member, each then read itself: the next is asked for.
+    sel_ids_read_lists_ahead(d, *items, static_cast<std::size_t>(i));
+    db::make_name(d, (*items)[static_cast<std::size_t>(i)], entres);
     return RTNORM;
 }
 
