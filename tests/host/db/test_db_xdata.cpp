@@ -510,6 +510,7 @@ TEST_F(DbXdata, ExtendedDataPackedFromBuffersAsFromGroups) {
         {"-3 alone", 1, {with(line, {})}},
         {"a bare application", 1, {with(line, {{1001, str("APP_A")}})}},
         {"every kind of value", 1, {with(line, every)}},
+        {"reals of 0 in the extended data", 1, {with(line, {{1001, str("APP_A")}, {1040, 0.0}, {1070, S{0}}, {1041, 0.0}})}},
         {"two applications, lower case", 1, {with(line, {{1001, str("app_b")}, {1070, S{1}}, {1001, str("APP_C")}})}},
         {"one application twice", 0, {with(line, {{1001, str("APP_A")}, {1000, str("a")}, {1001, str("APP_A")}})}},
         {"a circle", 1, {with({{0, str("CIRCLE")}, {10, kP}, {40, 2.0}}, every)}},
