@@ -370,7 +370,10 @@ int main(int argc, char** argv) {
     }
     // The growth per doubling compares the best runs of two sizes: they are taken as many times
     // each and in turns (rounds of every size, with and without the journal), so that both see
-    // the same spells of a shared machine and neither has more chances at a quiet one.
+    // the same spells of a shared machine and neither has more chances at a quiet one. A run is
+    // quicker after one of its own size, which left the pages it needs free: with and without
+    // the journal swap places every round, so that each follows one of its size in half the
+    // rounds, at every size alike.
     constexpr int rounds = 6;
     constexpr int sizes[] = {11, 22, 44};
     constexpr int size_count = static_cast<int>(std::size(sizes));
@@ -384,10 +387,9 @@ int main(int argc, char** argv) {
         };
         best_of with_at[size_count], without_at[size_count];
         for (int r = 0; r < rounds; ++r)
-            for (int s = 0; s < size_count; ++s) {
-                with_at[s].add(run(support, sizes[s], draw_3d, true, out_of(sizes[s])));
-                without_at[s].add(run(support, sizes[s], draw_3d, false, out_of(sizes[s])));
-            }
+            for (int s = 0; s < size_count; ++s)
+                for (const bool undo : {r % 2 == 0, r % 2 != 0})
+                    (undo ? with_at[s] : without_at[s]).add(run(support, sizes[s], draw_3d, undo, out_of(sizes[s])));
         figures last;
         // The update's least user time in the plan before, and its medians of processor and user time.
         double last_user = 0, last_cpu_median = 0, last_user_median = 0;

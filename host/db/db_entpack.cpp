@@ -347,6 +347,10 @@ bool EntityPack::patch(Plan& p, const Drawing& d, std::string_view defining, boo
                 fault = true;
                 return false;
             }
+            // Onto 0 or off it (a value of its own, or none): packed whole, checks and all.
+            const bool zero = std::bit_cast<std::uint64_t>(v) == 0;
+            if ((std::to_integer<unsigned char>(value[-1]) == packed_scan::kZeroReal) != zero) return false;
+            if (zero) break;  // the same 0
             if (!renew(v, {GroupKind::Real, {}, v})) return false;
             break;
         }
@@ -480,6 +484,10 @@ bool EntityPack::pack_whole(Plan& p, const Drawing& d, std::string_view layer, s
             break;
         case GroupKind::Real:
             if (!std::isfinite(v->real)) return false;
+            if (std::bit_cast<std::uint64_t>(v->real) == 0) {
+                w.put(packed_scan::kZeroReal);
+                break;
+            }
             w.put(kReal);
             w.put(v->real);
             break;

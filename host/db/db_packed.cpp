@@ -67,16 +67,24 @@ private:
 // The kind byte is the value's index in Value, or kFlatPoint: a point whose z is 0 (not -0), as
 // most points of a drawing are, kept as x and y.
 using packed_scan::kFlatPoint;
+using packed_scan::kZeroReal;
 
 bool flat(const Point3& p) { return std::bit_cast<std::uint64_t>(p[2]) == 0; }
+bool zero(double v) { return std::bit_cast<std::uint64_t>(v) == 0; }
 
-unsigned char kind_of(const Group& g) {
-    const auto* p = std::get_if<Point3>(&g.value);
-    return p != nullptr && flat(*p) ? kFlatPoint : static_cast<unsigned char>(g.value.index());
+// Whether a list's reals of 0 are packed as kZeroReal: a record's groups, not its extended data.
+enum class Reals : bool { Whole, ZeroShort };
+
+unsigned char kind_of(const Group& g, Reals reals) {
+    if (const auto* p = std::get_if<Point3>(&g.value)) return flat(*p) ? kFlatPoint : static_cast<unsigned char>(g.value.index());
+    if (const auto* v = std::get_if<double>(&g.value); v != nullptr && reals == Reals::ZeroShort && zero(*v))
+        return kZeroReal;
+    return static_cast<unsigned char>(g.value.index());
 }
 
-std::size_t group_size(const Group& g) {
+std::size_t group_size(const Group& g, Reals reals) {
     std::size_t n = sizeof(std::int16_t) + 1;
+    if (kind_of(g, reals) == kZeroReal) return n;
     std::visit(
         [&](const auto& v) {
             using T = std::decay_t<decltype(v)>;
@@ -125,18 +133,19 @@ void PackStore::release(const std::byte* p, std::size_t n) {
 
 namespace {
 
-std::size_t groups_size(const GroupList& groups) {
+std::size_t groups_size(const GroupList& groups, Reals reals) {
     std::size_t n = 0;
-    for (const auto& g : groups) n += group_size(g);
+    for (const auto& g : groups) n += group_size(g, reals);
     return n;
 }
 
-void write_groups(PackedWriter& w, const GroupList& groups) {
+void write_groups(PackedWriter& w, const GroupList& groups, Reals reals) {
     for (const auto& g : groups) {
         if (g.code < INT16_MIN || g.code > INT16_MAX) throw std::logic_error("group code out of range");
         w.put(static_cast<std::int16_t>(g.code));
-        unsigned char kind = kind_of(g);
+        unsigned char kind = kind_of(g, reals);
         w.put(kind);
+        if (kind == kZeroReal) continue;
         if (kind == kFlatPoint) {
             const auto& p = std::get<Point3>(g.value);
             w.put(p[0]);
@@ -192,7 +201,7 @@ std::size_t xdata_size(const Xdata& xdata) {
     if (xdata.empty()) return 0;
     std::size_t n = length_size(xdata.size());
     for (const auto& s : xdata) {
-        std::size_t g = groups_size(s.groups);
+        std::size_t g = groups_size(s.groups, Reals::Whole);
         n += length_size(s.app.size()) + s.app.size() + length_size(g) + g;
     }
     return n;
@@ -203,8 +212,8 @@ void write_xdata(PackedWriter& w, const Xdata& xdata) {
     w.length(xdata.size());
     for (const auto& s : xdata) {
         w.text(s.app);
-        w.length(groups_size(s.groups));
-        write_groups(w, s.groups);
+        w.length(groups_size(s.groups, Reals::Whole));
+        write_groups(w, s.groups, Reals::Whole);
     }
 }
 
@@ -220,14 +229,14 @@ namespace {
 template <class PutXdata>
 std::optional<PackedLists> pack_into(PackStore& store, const GroupList& groups, const Kept& kept,
                                      std::size_t xdata_bytes, std::size_t limit, PutXdata put_xdata) {
-    PackedLists p{nullptr, groups_size(groups), kept_size(kept), xdata_bytes};
+    PackedLists p{nullptr, groups_size(groups, Reals::ZeroShort), kept_size(kept), xdata_bytes};
     const std::size_t n = p.groups + p.kept + p.xdata;
     if (n > limit) return std::nullopt;
     if (n == 0) return p;
     std::byte* at = store.allocate(n);
     try {
         PackedWriter w(at);
-        write_groups(w, groups);
+        write_groups(w, groups, Reals::ZeroShort);
         write_kept(w, kept);
         put_xdata(w);
     } catch (...) {
@@ -253,9 +262,9 @@ std::optional<PackedLists> pack_lists(PackStore& store, const GroupList& groups,
 
 void append_packed(const GroupList& groups, std::vector<std::byte>& out) {
     const std::size_t at = out.size();
-    out.resize(at + groups_size(groups));
+    out.resize(at + groups_size(groups, Reals::ZeroShort));
     PackedWriter w(out.data() + at);
-    write_groups(w, groups);
+    write_groups(w, groups, Reals::ZeroShort);
 }
 
 void append_packed(const Kept& kept, std::vector<std::byte>& out) {
@@ -314,6 +323,10 @@ void PackBuilder::text(std::size_t run, int code, std::string_view s) {
 }
 
 void PackBuilder::real(std::size_t run, int code, double v) {
+    if (run != kXdata && zero(v)) {
+        group_head(run, code, kZeroReal, 0);
+        return;
+    }
     std::memcpy(group_head(run, code, kind_byte<double>(), sizeof v), &v, sizeof v);
 }
 
@@ -485,6 +498,7 @@ std::size_t read_packed_group(Bytes packed, std::size_t at, Group& g) {
         break;
     }
     case 2: g.value = r.get<double>(); break;
+    case kZeroReal: g.value = 0.0; break;
     case 3: g.value = r.get<Point3>(); break;
     case kFlatPoint: {
         double x = r.get<double>();
@@ -538,7 +552,7 @@ inline std::size_t skip_quickly(Bytes packed, std::size_t at) {
     const auto kind = std::to_integer<unsigned char>(packed[at + 2]);
     std::size_t n = value_size(kind);
     if (n == 0) {
-        if (kind == 0) return at + 3;
+        if (kind == 0 || kind == kZeroReal) return at + 3;
         const auto length = std::to_integer<unsigned char>(packed[at + 3]);
         if ((kind != 1 && kind != 8) || length >= 0x80) return 0;
         n = 1 + length;
@@ -557,6 +571,7 @@ std::size_t skip_packed_group(Bytes packed, std::size_t at) {
     case 1:
     case 8: r.text(); break;
     case 2: r.get<double>(); break;
+    case kZeroReal: break;
     case 3: r.get<Point3>(); break;
     case kFlatPoint: r.skip(2 * sizeof(double)); break;
     case 4: r.get<std::int16_t>(); break;

@@ -1,7 +1,8 @@
 // The packed form of a record's groups, kept tags and extended data: what a record read from a
 // file holds until something asks for its lists. Groups are a 16-bit code, a value kind and the
 // value inline (reals and integers in their bytes, points as three reals, texts and binary chunks
-// with their length in front); kept tags are runs of a subclass name and its tags as text;
+// with their length in front; a point of z 0 as two reals, and a group's real of 0 as its kind
+// alone); kept tags are runs of a subclass name and its tags as text;
 // extended data is each application's name and its groups. Everything lives in one store per
 // drawing, so that reading allocates nothing per group and the drawing is freed in a few steps.
 #pragma once

@@ -19,6 +19,9 @@ namespace packed_scan {
 
 // A point whose z is 0 (not -0), packed as x and y: the kind after the last of Value's.
 inline constexpr unsigned char kFlatPoint = std::variant_size_v<Value>;
+// A real of an entity's or a table entry's groups that is 0 (not -0), packed as its kind alone:
+// most of a made entity's reals are (thickness, widths, bulge). Extended data packs every real whole.
+inline constexpr unsigned char kZeroReal = kFlatPoint + 1;
 
 [[noreturn, gnu::cold, gnu::noinline]] inline void ends_early() {
     throw std::logic_error("packed record ends early");
@@ -67,6 +70,7 @@ template <class Sink>
         need(8);
         sink.real(code, get<double>(at));
         return at + 8;
+    case kZeroReal: sink.real(code, 0.0); return at;
     case 3: {
         need(24);
         std::array<double, 3> p;

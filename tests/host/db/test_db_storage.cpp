@@ -95,6 +95,10 @@ TEST(DbStorage, PackedListsDecodeToWhatWasPacked) {
         {"points in a plane and out of it",
          {{10, Point3{1, 2, 0}}, {11, Point3{3, 4, -0.0}}, {1010, Point3{0, 0, 0}}, {210, Point3{0, 0, 1}}},
          {}},
+        {"reals at 0, at -0 and beside them, in the groups and the extended data",
+         {{40, 0.0}, {41, -0.0}, {42, 1e-310}, {50, 0.0}},
+         {},
+         {{"PLANX", {{1040, 0.0}, {1041, -0.0}, {1070, std::int16_t{1}}, {1042, 0.0}}}}},
         {"empty and long texts", {{1, std::string()}, {3, long_text}, {1000, std::string("a\0b", 3)}}, {}},
         {"kept runs",
          {},
@@ -192,10 +196,12 @@ TEST(DbStorage, PackedListsDecodeToWhatWasPacked) {
 
 TEST(DbStorage, APackedPointKeepsTheSignOfItsZero) {
     Drawing d;
-    ObjId id = add_packed(d, {{10, Point3{1, 2, -0.0}}, {11, Point3{1, 2, 0.0}}});
+    ObjId id = add_packed(d, {{10, Point3{1, 2, -0.0}}, {11, Point3{1, 2, 0.0}}, {40, -0.0}, {41, 0.0}});
     const GroupList& g = d.record(id)->groups();
     EXPECT_TRUE(std::signbit(std::get<Point3>(g[0].value)[2]));
     EXPECT_FALSE(std::signbit(std::get<Point3>(g[1].value)[2]));
+    EXPECT_TRUE(std::signbit(std::get<double>(g[2].value))) << "a real of -0";
+    EXPECT_FALSE(std::signbit(std::get<double>(g[3].value))) << "a real of 0";
 }
 
 TEST(DbStorage, APackedRecordIsReadWithoutDecodingAndCopiedDecoded) {
