@@ -67,7 +67,8 @@ const std::vector<RequestRecord>& request_log() { return state().log; }
 void break_link(int status) { state().broken_status = status; }
 
 RunResult run_application(const AppEntry& entry, const std::vector<std::string>& argv) {
-    // (the console settles it before it reads a drawing; a host that starts here, here)
+    // The console's main does this before it reads its drawing; a program that starts the host
+    // here (a bench, a test driver) gets it now.
     settle_process_memory();
     State& s = state();
     RunResult result;
