@@ -170,6 +170,7 @@ void SelGrid::SlotPages::cover(std::size_t n) {
     while (size() < n) {
         pages_.push_back(std::make_unique_for_overwrite<std::uint32_t[]>(std::size_t{1} << kBits));
         std::fill_n(pages_.back().get(), std::size_t{1} << kBits, kNoSlot);
+        covered_ += std::size_t{1} << kBits;
     }
 }
 

@@ -126,7 +126,7 @@ private:
     // held (a large drawing's table is megabytes, long out of the caches when it grows).
     class SlotPages {
     public:
-        std::size_t size() const { return pages_.size() << kBits; }
+        std::size_t size() const { return covered_; }
         std::uint32_t get(Id id) const { return pages_[id >> kBits][id & kMask]; }
         void set(Id id, std::uint32_t slot) { pages_[id >> kBits][id & kMask] = slot; }
         // Ids below n covered, those new without a slot.
@@ -138,6 +138,7 @@ private:
         static constexpr int kBits = 12;
         static constexpr Id kMask = (Id{1} << kBits) - 1;
         std::vector<std::unique_ptr<std::uint32_t[]>> pages_;
+        std::size_t covered_ = 0;  // ids, the pages' all
     };
 
     // The slot of each id: ids are mostly a drawing's own record numbers, small and not far apart
