@@ -53,10 +53,11 @@ struct Construction;
 struct KindRow;
 
 // What every entity and table entry has. The drawing hands records out read-only; Drawing::edit
-// is the one way to change one, so that its before-image always reaches the journal first.
+// is the one way to change one, so that its before-image always reaches the journal first. It
+// holds no table of virtual calls (8 bytes in each of millions of records): `kind` says which
+// record it is (as_entity, as_entry), and RecordDrop destroys it as that.
 struct Record {
     explicit Record(RecordKind k) : kind(k) {}
-    virtual ~Record() = default;
     // A copy holds its lists decoded: it may outlive the drawing whose store the packed form is in.
     Record(const Record& o);
     Record& operator=(const Record& o);
@@ -195,6 +196,10 @@ private:
     const std::byte* packed_ = nullptr;  // groups, kept tags and extended data, in the drawing's store
     std::uint32_t groups_size_ = 0, kept_size_ = 0, xdata_size_ = 0;
     std::uint8_t view_form_ = 0;  // see view_page
+
+protected:
+    // Only as the record it is: an entity or a table entry (RecordDrop).
+    ~Record() = default;
 };
 
 struct Entity : Record {
@@ -237,6 +242,14 @@ struct TableEntry : Record {
     std::string name;  // spelling as read or made; compared without regard to case
     std::optional<BlockParts> block;  // BLOCK entries only
 };
+
+// The record as an entity, or as a table entry; null when it is the other kind (or null).
+inline const Entity* as_entity(const Record* r) {
+    return r != nullptr && r->kind == RecordKind::Entity ? static_cast<const Entity*>(r) : nullptr;
+}
+inline const TableEntry* as_entry(const Record* r) {
+    return r != nullptr && r->kind == RecordKind::TableEntry ? static_cast<const TableEntry*>(r) : nullptr;
+}
 
 struct Table {
     std::string name;  // "LAYER", ...
@@ -304,7 +317,10 @@ public:
     // An entity about to be added, of the row kind_row gives for its type (not foreign): add
     // takes that row rather than looking it up again.
     static void set_row(Entity& e, const KindRow& row);
-    ObjId add(std::unique_ptr<Record> rec) { return add(owned(std::move(rec))); }
+    template <class T>
+    ObjId add(std::unique_ptr<T> rec) {
+        return add(Owned<Record>(owned(std::move(rec))));
+    }
     // A new record in the drawing's own room, to be added to it (what the reader makes): it goes
     // with the drawing, and must not outlive it.
     template <class T>
