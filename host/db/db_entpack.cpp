@@ -307,12 +307,18 @@ bool EntityPack::patch(Plan& p, const Drawing& d, std::string_view defining, boo
             const char* given = rb->resval.rstring != nullptr ? rb->resval.rstring : "";
             const std::byte* at = value;
             const std::size_t had = packed_scan::length(at, p.out.data() + p.at[k + 1]);
+            if (std::to_integer<unsigned char>(value[-1]) == packed_scan::kNamedText) {
+                // A name by its number: the same name stays; another one is packed whole.
+                if (packed_scan::named_text(had) == given) break;
+                return false;
+            }
             // The same text: its bytes alike and its end right after them (a text packed from the
             // program's strings holds no 0).
             std::size_t i = 0;
             while (i < had && std::to_integer<char>(at[i]) == given[i]) ++i;
             if (i == had && given[had] == '\0') break;
             const std::string_view text(given);
+            if (packed_scan::name_number(code, text) >= 0) return false;  // packed by its number
             if (is_name_code(&row, code) && !name_is_upper(text)) return false;
             if (g.dflt != nullptr) {
                 const std::optional<bool> same = is_default({GroupKind::String, text}, *g.dflt);
@@ -474,6 +480,11 @@ bool EntityPack::pack_whole(Plan& p, const Drawing& d, std::string_view layer, s
         w.put(static_cast<std::int16_t>(code));
         switch (v->kind) {
         case GroupKind::String:
+            if (const std::int32_t n = packed_scan::name_number(code, v->bytes); n >= 0) {
+                w.put(packed_scan::kNamedText);
+                w.length(static_cast<std::size_t>(n));
+                break;
+            }
             w.put(kText);
             w.text(v->bytes);
             break;

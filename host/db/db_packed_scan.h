@@ -5,6 +5,7 @@
 #include "host/db/db_packed.h"
 
 #include <array>
+#include <cstdint>
 #include <cstddef>
 #include <cstring>
 #include <optional>
@@ -22,6 +23,17 @@ inline constexpr unsigned char kFlatPoint = std::variant_size_v<Value>;
 // A real of an entity's or a table entry's groups that is 0 (not -0), packed as its kind alone:
 // most of a made entity's reals are (thickness, widths, bulge). Extended data packs every real whole.
 inline constexpr unsigned char kZeroReal = kFlatPoint + 1;
+// A layer or linetype name of an entity's or a table entry's groups (codes 8 and 6), packed as
+// the number of the process's one copy of that text: most records of a drawing name the same
+// few (a mesh's every vertex its layer and linetype), each then in 4 bytes rather than a dozen.
+inline constexpr unsigned char kNamedText = kZeroReal + 1;
+
+// The number a group of a record's groups of this code and text packs as (the text kept the
+// first time), or -1 when it packs whole: another code, or the table of names is full. A text
+// is answered the same every time, so that equal groups pack to equal bytes.
+std::int32_t name_number(int code, std::string_view text);
+// The text of a number name_number gave (a view that lives as long as the process).
+std::string_view named_text(std::size_t number);
 
 [[noreturn, gnu::cold, gnu::noinline]] inline void ends_early() {
     throw std::logic_error("packed record ends early");
@@ -71,6 +83,7 @@ template <class Sink>
         sink.real(code, get<double>(at));
         return at + 8;
     case kZeroReal: sink.real(code, 0.0); return at;
+    case kNamedText: sink.bytes(code, 1, named_text(length(at, end))); return at;
     case 3: {
         need(24);
         std::array<double, 3> p;

@@ -70,6 +70,9 @@ TEST(DbPackedScan, GroupsReadAsTheGeneralWalkReadsThem) {
     std::vector<Case> cases = {
         {"none", {}},
         {"one text", {{8, std::string("WALLS")}}},
+        {"layer and linetype names beside other texts",
+         {{6, std::string("CONTINUOUS")}, {1, std::string("WALLS")}, {8, std::string("WALLS")}, {8, std::string()},
+          {6, std::string(300, 'n')}, {3, std::string("CONTINUOUS")}, {8, std::string("A-WALL")}}},
         {"a flat point alone", {{10, Point3{2, 3, 0}}}},
         {"every kind", every_kind()},
     };
