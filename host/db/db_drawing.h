@@ -55,7 +55,8 @@ struct KindRow;
 // What every entity and table entry has. The drawing hands records out read-only; Drawing::edit
 // is the one way to change one, so that its before-image always reaches the journal first. It
 // holds no table of virtual calls (8 bytes in each of millions of records): `kind` says which
-// record it is (as_entity, as_entry), and RecordDrop destroys it as that.
+// record it is (as_entity, as_entry), and RecordDrop destroys it as that (a Record* is never
+// deleted as such).
 struct Record {
     explicit Record(RecordKind k) : kind(k) {}
     // A copy holds its lists decoded: it may outlive the drawing whose store the packed form is in.
@@ -196,10 +197,6 @@ private:
     const std::byte* packed_ = nullptr;  // groups, kept tags and extended data, in the drawing's store
     std::uint32_t groups_size_ = 0, kept_size_ = 0, xdata_size_ = 0;
     std::uint8_t view_form_ = 0;  // see view_page
-
-protected:
-    // Only as the record it is: an entity or a table entry (RecordDrop).
-    ~Record() = default;
 };
 
 struct Entity : Record {
