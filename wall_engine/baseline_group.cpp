@@ -306,11 +306,8 @@ void baseline_groups_add_keyed(const ads_name set, baseline_groups& groups, cons
 }
 
 std::size_t baseline_key_memo::slot_of(const std::pair<int64_t, int64_t>& n) const {
-    // The high bits of a multiplicative hash: names may differ in their high bits alone.
     const std::size_t mask = listed_.size() - 1;
-    const uint64_t mixed = (static_cast<uint64_t>(n.first) * 0x9e3779b97f4a7c15ULL ^ static_cast<uint64_t>(n.second)) *
-                           0xbf58476d1ce4e5b9ULL;
-    std::size_t at = static_cast<std::size_t>(mixed >> 32) & mask;
+    std::size_t at = wall_name_slot(n.first, n.second, mask);
     while (listed_[at] != n && listed_[at] != std::pair<int64_t, int64_t>{0, 0}) at = (at + 1) & mask;
     return at;
 }

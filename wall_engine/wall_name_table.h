@@ -11,6 +11,17 @@
 #include <utility>
 #include <vector>
 
+// The first slot a look-up of a name probes in a table of mask + 1 slots (a power of two, eight
+// or more). Eight consecutive names share a block of eight slots, the blocks spread by the high
+// bits of a multiplicative hash (names may differ in their high bits alone): the walls that meet
+// one are mostly named near it, so their look-ups read a few neighbouring lines, and a plan's run
+// of consecutive names makes no long run of slots for a name not put to walk to its end.
+inline std::size_t wall_name_slot(int64_t a, int64_t b, std::size_t mask) {
+    const uint64_t block = static_cast<uint64_t>(a) >> 3;
+    const uint64_t mixed = (block * 0x9e3779b97f4a7c15ULL ^ static_cast<uint64_t>(b)) * 0xbf58476d1ce4e5b9ULL;
+    return (static_cast<std::size_t>(mixed >> 32) << 3 | (static_cast<std::size_t>(a) & 7)) & mask;
+}
+
 template <class T>
 class wall_name_table {
 public:
@@ -55,12 +66,7 @@ public:
 
 private:
     static constexpr std::size_t no_place = SIZE_MAX;
-    // The high bits of a multiplicative hash: names may differ in their high bits alone.
-    std::size_t slot_of(const name& n) const {
-        const uint64_t mixed =
-            (static_cast<uint64_t>(n.first) * 0x9e3779b97f4a7c15ULL ^ static_cast<uint64_t>(n.second)) * 0xbf58476d1ce4e5b9ULL;
-        return static_cast<std::size_t>(mixed >> 32) & mask_;
-    }
+    std::size_t slot_of(const name& n) const { return wall_name_slot(n.first, n.second, mask_); }
     // Each name's last place, in a table of at least twice as many slots as items.
     void file_places() const {
         std::size_t size = 16;

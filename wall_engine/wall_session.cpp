@@ -5,6 +5,7 @@
 #include "drawing/ucs.h"
 #include "wall_engine/wall_defaults.h"
 #include "wall_engine/wall_layers.h"
+#include "wall_engine/wall_name_table.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -43,12 +44,8 @@ void wall_session_progress(const std::string& layer) {
 }
 
 std::size_t wall_line_names::place_of(const ename_key& k) const {
-    // The high bits of a multiplicative hash: consecutive names, which a plan's baselines have,
-    // would otherwise fill one long run of slots that a name not put walks to its end.
     const std::size_t mask = slots_.size() - 1;
-    const uint64_t mixed =
-        (static_cast<uint64_t>(k.a) * 0x9e3779b97f4a7c15ULL ^ static_cast<uint64_t>(k.b)) * 0xbf58476d1ce4e5b9ULL;
-    std::size_t at = static_cast<std::size_t>(mixed >> 32) & mask;
+    std::size_t at = wall_name_slot(k.a, k.b, mask);
     while (slots_[at].line && !(slots_[at].key == k)) at = (at + 1) & mask;
     return at;
 }

@@ -96,29 +96,36 @@ Chunk new_chunk(std::size_t n) {
     return Chunk(static_cast<std::byte*>(p), ChunkFree{kChunkSize});
 }
 
+void ChunkRun::keep(Chunk c, std::size_t size) {
+    const Span span{reinterpret_cast<std::uintptr_t>(c.get()), size};
+    chunks_.push_back(std::move(c));
+    const auto at = std::upper_bound(spans_.begin(), spans_.end(), span.from,
+                                     [](std::uintptr_t from, const Span& s) { return from < s.from; });
+    spans_.insert(at, span);
+}
+
 std::byte* ChunkRun::grow(std::size_t n, std::size_t& size) {
     if (n > kChunkSize) throw std::logic_error("chunk asked for more than a chunk");
     size = next_;
     while (size < n) size *= 2;
     next_ = std::min(kChunkSize, 2 * size);
-    chunks_.push_back(new_chunk(size));
-    sizes_.push_back(size);
+    keep(new_chunk(size), size);
     return chunks_.back().get();
 }
 
 std::byte* ChunkRun::own(std::size_t n) {
-    chunks_.push_back(new_chunk(n));
-    sizes_.push_back(n);
+    keep(new_chunk(n), n);
     return chunks_.back().get();
 }
 
 bool ChunkRun::holds(const std::byte* p, std::size_t n) const {
     const auto at = reinterpret_cast<std::uintptr_t>(p);
-    for (std::size_t i = 0; i < chunks_.size(); ++i) {
-        const auto from = reinterpret_cast<std::uintptr_t>(chunks_[i].get());
-        if (at >= from && at - from <= sizes_[i] && n <= sizes_[i] - (at - from)) return true;
-    }
-    return false;
+    // The last chunk starting at or below p is the only one that may hold it.
+    const auto after = std::upper_bound(spans_.begin(), spans_.end(), at,
+                                        [](std::uintptr_t a, const Span& s) { return a < s.from; });
+    if (after == spans_.begin()) return false;
+    const Span& s = *(after - 1);
+    return at - s.from <= s.size && n <= s.size - (at - s.from);
 }
 
 }  // namespace planx::db

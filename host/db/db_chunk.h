@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -62,12 +63,19 @@ public:
     std::byte* grow(std::size_t n, std::size_t& size);
     // A chunk of exactly n bytes beside the run (something large), which the run's sizes ignore.
     std::byte* own(std::size_t n);
-    // Whether n bytes at p lie in one of the run's chunks.
+    // Whether n bytes at p lie in one of the run's chunks (found by halving: a large drawing's
+    // run holds hundreds).
     bool holds(const std::byte* p, std::size_t n) const;
 
 private:
+    void keep(Chunk c, std::size_t size);
+
+    struct Span {
+        std::uintptr_t from;
+        std::size_t size;
+    };
     std::vector<Chunk> chunks_;
-    std::vector<std::size_t> sizes_;  // of each chunk
+    std::vector<Span> spans_;  // of each chunk, by address
     std::size_t next_ = kFirstChunkSize;
 };
 

@@ -166,21 +166,32 @@ void SelGrid::unplace(const Entry& e) {
         for (int x = e.cx0; x <= e.cx1; ++x) drop(cells_[static_cast<std::size_t>(y) * cols_ + x]);
 }
 
+void SelGrid::SlotPages::cover(std::size_t n) {
+    while (size() < n) {
+        pages_.push_back(std::make_unique_for_overwrite<std::uint32_t[]>(std::size_t{1} << kBits));
+        std::fill_n(pages_.back().get(), std::size_t{1} << kBits, kNoSlot);
+    }
+}
+
+void SelGrid::SlotPages::clear() {
+    for (auto& page : pages_) std::fill_n(page.get(), std::size_t{1} << kBits, kNoSlot);
+}
+
 void SelGrid::set_slot(Id id, std::uint32_t slot) {
     // (a 3D plan's main entities lie some sixty records apart, among their meshes' vertices)
     if (id >= dense_.size() && slot != kNoSlot && id < 128 * (count_ + 1) + 4096) {
         // Grown by index, and the map's ids that now fall within moved over.
-        dense_.resize(std::max<std::size_t>(id + 1, 2 * dense_.size()), kNoSlot);
+        dense_.cover(static_cast<std::size_t>(id) + 1);
         for (auto it = sparse_.begin(); it != sparse_.end();) {
             if (it->first < dense_.size()) {
-                dense_[it->first] = it->second;
+                dense_.set(it->first, it->second);
                 it = sparse_.erase(it);
             } else {
                 ++it;
             }
         }
     }
-    if (id < dense_.size()) dense_[id] = slot;
+    if (id < dense_.size()) dense_.set(id, slot);
     else if (slot == kNoSlot) sparse_.erase(id);
     else sparse_[id] = slot;
 }
@@ -267,8 +278,8 @@ bool SelGrid::rename(Id from, Id to) {
     e.id = to;
     // (both by index, the commonest: no growth to see to)
     if (from < dense_.size() && to < dense_.size()) {
-        dense_[from] = kNoSlot;
-        dense_[to] = slot;
+        dense_.set(from, kNoSlot);
+        dense_.set(to, slot);
         return true;
     }
     set_slot(from, kNoSlot);

@@ -16,6 +16,7 @@
 #include "host/geom/geom_hit_shape.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 #include <utility>
@@ -92,7 +93,7 @@ private:
     static constexpr std::uint32_t kNoSlot = ~std::uint32_t{0};
 
     std::uint32_t slot_of(Id id) const {
-        if (id < dense_.size()) return dense_[id];
+        if (id < dense_.size()) return dense_.get(id);
         auto found = sparse_.find(id);
         return found == sparse_.end() ? kNoSlot : found->second;
     }
@@ -121,10 +122,28 @@ private:
 
     std::vector<Entry> entries_;  // by slot; a scan of them all serves queries that reach most cells
     std::vector<std::uint32_t> free_;
+    // Slots by index in pages made as the ids reach them, so that covering more copies nothing
+    // held (a large drawing's table is megabytes, long out of the caches when it grows).
+    class SlotPages {
+    public:
+        std::size_t size() const { return pages_.size() << kBits; }
+        std::uint32_t get(Id id) const { return pages_[id >> kBits][id & kMask]; }
+        void set(Id id, std::uint32_t slot) { pages_[id >> kBits][id & kMask] = slot; }
+        // Ids below n covered, those new without a slot.
+        void cover(std::size_t n);
+        // Every id covered without a slot (the pages kept).
+        void clear();
+
+    private:
+        static constexpr int kBits = 12;
+        static constexpr Id kMask = (Id{1} << kBits) - 1;
+        std::vector<std::unique_ptr<std::uint32_t[]>> pages_;
+    };
+
     // The slot of each id: ids are mostly a drawing's own record numbers, small and not far apart
     // (a main entity's sub-entities lie between), so most are found by index, at 4 bytes a
     // number up to the highest; one far beyond those held goes to the map.
-    std::vector<std::uint32_t> dense_;
+    SlotPages dense_;
     std::unordered_map<Id, std::uint32_t> sparse_;
     std::size_t count_ = 0;
     std::vector<std::vector<Held>> cells_ = std::vector<std::vector<Held>>(1);  // cols_ by rows_, row by row

@@ -56,6 +56,12 @@ TEST(BaselineKeyMemo, EachKeyReadIsTheLastPutForItsName) {
     for (int i = 1; i <= 300; i += 7) names.steps.push_back(put(i * 16, 1, "AGAIN", -i));
     names.steps.push_back(ask());
     rows.push_back(names);
+    // Runs of consecutive names filling whole blocks of neighbouring slots, falling, with names of
+    // another drawing among them: a name not put probes past full blocks.
+    memo_row blocks{"whole blocks of consecutive names, falling, two drawings", {}};
+    for (int i = 255; i >= 0; --i) blocks.steps.push_back(put(800 + i, i % 5 ? 1 : 2, layers[i % 3], i));
+    blocks.steps.push_back(ask());
+    rows.push_back(blocks);
     for (const memo_row& row : rows) {
         SCOPED_TRACE(row.name);
         baseline_key_memo memo;

@@ -54,6 +54,16 @@ TEST(WallLineNames, EachLookUpFindsTheLinePutLastForItsName) {
     for (int64_t i = 300; i > 0; i -= 3) same_slot.steps.push_back(put(i << 20 | 1, 1));
     same_slot.steps.push_back(ask());
     rows.push_back(same_slot);
+    // Consecutive names filling whole blocks of neighbouring slots, some of another drawing, then
+    // every other block again after a clear: a name not put probes past full blocks.
+    names_row blocks{"whole blocks of consecutive names, two drawings", {}};
+    for (int64_t i = 0; i < 512; ++i) blocks.steps.push_back(put(4096 + i, i % 5 ? 3 : 4));
+    blocks.steps.push_back(ask());
+    blocks.steps.push_back(clear());
+    for (int64_t i = 0; i < 512; ++i)
+        if ((i / 8) % 2 == 0) blocks.steps.push_back(put(4096 + i, 3));
+    blocks.steps.push_back(ask());
+    rows.push_back(blocks);
     for (const names_row& row : rows) {
         SCOPED_TRACE(row.name);
         wall_line_names names;

@@ -509,6 +509,60 @@ TEST(DbStorage, FullChunksAreMappedAloneAndGoBackWhole) {
     }
 }
 
+TEST(DbStorage, ARunHoldsTheBytesOfEachOfItsChunksAndNoneBesideThem) {
+    // Runs of chunks taken in turns ('g' the next of the run for a few bytes, 'G' for a full
+    // chunk's worth, 'o' one of its own of 100 KB, 'O' of 3 MB, '1' of one byte). Every chunk's
+    // first and last byte, its end, a piece over its end, the byte before it and pieces between
+    // chunks are asked of the run, against what the chunks taken say.
+    struct Again {
+        ~Again() { huge_page_trend().reset(); }
+    } again;
+    const char* runs[] = {"", "g", "1", "gggggggg", "ggggggggGGG", "goOg1gGoO", "OOoo11", "gGgGoGOG1G"};
+    for (const bool huge : {true, false}) {
+        huge_page_trend().reset();
+        if (!huge)
+            for (int i = 0; i < HugePageTrend::kSlowInRow; ++i) huge_page_trend().noted(HugePageTrend::kSlow);
+        for (const char* run : runs) {
+            ChunkRun chunks;
+            std::vector<std::pair<std::uintptr_t, std::size_t>> taken;
+            for (const char* at = run; *at != '\0'; ++at) {
+                std::size_t size = 0;
+                const std::byte* p = nullptr;
+                switch (*at) {
+                case 'g': p = chunks.grow(16, size); break;
+                case 'G': p = chunks.grow(kChunkSize, size); break;
+                case 'o': p = chunks.own(size = 100 << 10); break;
+                case 'O': p = chunks.own(size = 3 << 20); break;
+                default: p = chunks.own(size = 1); break;
+                }
+                taken.emplace_back(reinterpret_cast<std::uintptr_t>(p), size);
+            }
+            const auto in_one = [&](std::uintptr_t at, std::size_t n) {
+                return std::any_of(taken.begin(), taken.end(), [&](const auto& c) {
+                    return at >= c.first && at + n >= at && at + n <= c.first + c.second;
+                });
+            };
+            std::vector<std::pair<std::uintptr_t, std::size_t>> asked = {{0, 0}, {0, 1}, {~std::uintptr_t{0} - 8, 1}};
+            for (const auto& [from, size] : taken) {
+                for (const std::size_t n : {std::size_t{0}, std::size_t{1}, size})
+                    asked.emplace_back(from, n);
+                asked.emplace_back(from + size - 1, 1);
+                asked.emplace_back(from + size - 1, 2);
+                asked.emplace_back(from + size, 0);
+                asked.emplace_back(from + size, 1);
+                asked.emplace_back(from + size / 2, size - size / 2);
+                asked.emplace_back(from + size / 2, size - size / 2 + 1);
+                asked.emplace_back(from - 1, 1);
+                asked.emplace_back(from - 1, 0);
+                asked.emplace_back(from + size + 4096, 8);
+            }
+            for (const auto& [at, n] : asked)
+                EXPECT_EQ(chunks.holds(reinterpret_cast<const std::byte*>(at), n), in_one(at, n))
+                    << run << " at " << at << " n " << n << (huge ? " huge" : " small");
+        }
+    }
+}
+
 TEST(DbStorage, StoresGiveRoomsThatStayApartAndKeepTheirBytesAsTheyGrow) {
     // Runs of room asked for one after another: small ones across the first (small) chunks and
     // the larger ones after them, pieces just over and under a quarter of a full chunk (those

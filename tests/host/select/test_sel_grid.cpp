@@ -357,6 +357,73 @@ TEST(SelGrid, ReplacingAtOnceLeavesWhatOneByOneLeaves) {
     }
 }
 
+// Ids held, dropped and renamed across the edges of the runs the grid files by index in, into
+// and out of those it keeps apart, and the grid built anew after it grew: each id is held under
+// its box, or not at all, as a map of them says ('+' puts an id under a fresh box, '-' erases
+// it, '>' renames the one before it to it, '#' puts 5,000 ids from it on, '*' builds the grid
+// again from what the map holds).
+TEST(SelGrid, IdsKeptByIndexAcrossTheRunsEdges) {
+    using Id = SelGrid::Id;
+    constexpr Id kFar = Id{1} << 40;
+    struct Step {
+        char op;
+        Id id;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+    } cases[] = {
+        {"either side of an edge", {{'+', 4095}, {'+', 4096}, {'+', 4097}, {'-', 4096}, {'+', 8191}, {'+', 8192}}},
+        {"renamed over edges, up and down", {{'+', 3}, {'>', 4096}, {'>', 12289}, {'>', 4095}, {'>', 0}, {'+', 12289}}},
+        {"renamed far and back", {{'+', 5}, {'>', kFar}, {'>', 6000}, {'+', kFar}, {'-', 6000}, {'>', 6001}}},
+        {"far ones taken in as the runs reach them",
+         {{'+', 1}, {'+', 600000}, {'+', 300000}, {'+', 4000}, {'#', 10}, {'+', 599990}, {'-', 600000},
+          {'+', 600001}, {'>', 300000}}},
+        {"built again after growing", {{'+', 2}, {'+', 9000}, {'+', 20000}, {'*', 0}, {'-', 9000}, {'*', 0}, {'+', 9000}}},
+        {"built again with none", {{'+', 70}, {'+', 7000}, {'-', 70}, {'-', 7000}, {'*', 0}, {'+', 7001}}},
+    };
+    for (const Case& c : cases) {
+        Boxes gen(97);
+        Scan scan;
+        SelGrid grid;
+        Id last = 0;
+        std::vector<Id> probes;
+        for (const Step& s : c.steps) {
+            probes.insert(probes.end(), {s.id, s.id - 1, s.id + 1});
+            if (s.op == '+' || s.op == '#') {
+                for (Id id = s.id; id < s.id + (s.op == '#' ? 5000 : 1); ++id) {
+                    const Rect b = gen.box();
+                    grid.insert(id, b);
+                    scan.boxes[id] = b;
+                }
+            } else if (s.op == '-') {
+                EXPECT_EQ(grid.erase(s.id), scan.boxes.erase(s.id) == 1) << c.what << " erasing " << s.id;
+            } else if (s.op == '>') {
+                const bool can = scan.boxes.count(last) == 1 && scan.boxes.count(s.id) == 0 && last != s.id;
+                EXPECT_EQ(grid.rename(last, s.id), can) << c.what << " renaming " << last << " to " << s.id;
+                if (can) {
+                    scan.boxes[s.id] = scan.boxes[last];
+                    scan.boxes.erase(last);
+                }
+            } else {
+                grid.build(std::vector<SelGrid::Item>(scan.boxes.begin(), scan.boxes.end()));
+            }
+            if (s.op != '*') last = s.id;
+            for (Id id : probes) {
+                const auto held = scan.boxes.find(id);
+                ASSERT_EQ(grid.contains(id), held != scan.boxes.end()) << c.what << " id " << id;
+                if (held == scan.boxes.end()) {
+                    EXPECT_EQ(grid.box(id), nullptr) << c.what << " id " << id;
+                    continue;
+                }
+                const Rect& b = *grid.box(id);
+                EXPECT_TRUE(same_bits(b, held->second)) << c.what << " id " << id;
+            }
+        }
+        expect_same_as_scan(grid, scan, gen, c.what);
+    }
+}
+
 TEST(SelGrid, BoxesAtTheEdgesOfAQuery) {
     SelGrid grid({
         {1, {0, 0, 1, 1}},          // exactly the window
