@@ -125,6 +125,9 @@ private:
 using packed_scan::kFlatPoint;
 using packed_scan::kZeroReal;
 using packed_scan::kNamedText;
+using packed_scan::kFloatReal;
+using packed_scan::kFloatPoint;
+using packed_scan::kFloatFlatPoint;
 using packed_scan::name_number;
 
 bool flat(const Point3& p) { return std::bit_cast<std::uint64_t>(p[2]) == 0; }
@@ -134,8 +137,16 @@ bool zero(double v) { return std::bit_cast<std::uint64_t>(v) == 0; }
 enum class Reals : bool { Whole, ZeroShort };
 
 // Whether a list's layer and linetype names are packed as kNamedText: the same lists.
+// And their numbers a float holds as floats: the same lists.
 unsigned char kind_of(const Group& g, Reals reals) {
-    if (const auto* p = std::get_if<Point3>(&g.value)) return flat(*p) ? kFlatPoint : static_cast<unsigned char>(g.value.index());
+    if (const auto* p = std::get_if<Point3>(&g.value)) {
+        if (reals == Reals::ZeroShort) return packed_scan::record_point_kind(*p);
+        return flat(*p) ? kFlatPoint : static_cast<unsigned char>(g.value.index());
+    }
+    float f;
+    if (const auto* v = std::get_if<double>(&g.value); v != nullptr && reals == Reals::ZeroShort && !zero(*v) &&
+                                                       packed_scan::exact_float(*v, f))
+        return kFloatReal;
     if (const auto* t = std::get_if<std::string>(&g.value); t != nullptr && reals == Reals::ZeroShort && name_number(g.code, *t) >= 0)
         return kNamedText;
     if (const auto* v = std::get_if<double>(&g.value); v != nullptr && reals == Reals::ZeroShort && zero(*v))
@@ -147,6 +158,8 @@ std::size_t group_size(const Group& g, Reals reals) {
     std::size_t n = sizeof(std::int16_t) + 1;
     const unsigned char kind = kind_of(g, reals);
     if (kind == kZeroReal) return n;
+    if (kind == kFloatReal) return n + sizeof(float);
+    if (kind == kFloatPoint || kind == kFloatFlatPoint) return n + packed_scan::point_value_size(kind);
     if (kind == kNamedText) return n + length_size(static_cast<std::size_t>(name_number(g.code, std::get<std::string>(g.value))));
     std::visit(
         [&](const auto& v) {
@@ -209,6 +222,16 @@ void write_groups(PackedWriter& w, const GroupList& groups, Reals reals) {
         unsigned char kind = kind_of(g, reals);
         w.put(kind);
         if (kind == kZeroReal) continue;
+        if (kind == kFloatReal) {
+            w.put(static_cast<float>(std::get<double>(g.value)));
+            continue;
+        }
+        if (kind == kFloatPoint || kind == kFloatFlatPoint) {
+            std::byte room[3 * sizeof(float)];
+            packed_scan::put_point(room, std::get<Point3>(g.value), kind);
+            w.bytes(room, packed_scan::point_value_size(kind));
+            continue;
+        }
         if (kind == kNamedText) {
             w.length(static_cast<std::size_t>(name_number(g.code, std::get<std::string>(g.value))));
             continue;
@@ -399,10 +422,19 @@ void PackBuilder::real(std::size_t run, int code, double v) {
         group_head(run, code, kZeroReal, 0);
         return;
     }
+    if (float f; run != kXdata && packed_scan::exact_float(v, f)) {
+        std::memcpy(group_head(run, code, kFloatReal, sizeof f), &f, sizeof f);
+        return;
+    }
     std::memcpy(group_head(run, code, kind_byte<double>(), sizeof v), &v, sizeof v);
 }
 
 void PackBuilder::point(std::size_t run, int code, const Point3& p) {
+    if (run != kXdata) {
+        const unsigned char kind = packed_scan::record_point_kind(p);
+        packed_scan::put_point(group_head(run, code, kind, packed_scan::point_value_size(kind)), p, kind);
+        return;
+    }
     if (flat(p)) {
         std::memcpy(group_head(run, code, kFlatPoint, 2 * sizeof(double)), p.data(), 2 * sizeof(double));
         return;
@@ -577,6 +609,17 @@ std::size_t read_packed_group(Bytes packed, std::size_t at, Group& g) {
     }
     case 2: g.value = r.get<double>(); break;
     case kZeroReal: g.value = 0.0; break;
+    case kFloatReal: g.value = static_cast<double>(r.get<float>()); break;
+    case kFloatPoint: {
+        const float x = r.get<float>(), y = r.get<float>();
+        g.value = Point3{x, y, r.get<float>()};
+        break;
+    }
+    case kFloatFlatPoint: {
+        const float x = r.get<float>();
+        g.value = Point3{x, r.get<float>(), 0.0};
+        break;
+    }
     case 3: g.value = r.get<Point3>(); break;
     case kFlatPoint: {
         double x = r.get<double>();
@@ -614,6 +657,9 @@ constexpr std::size_t value_size(unsigned char kind) {
     case 2: return sizeof(double);
     case 3: return sizeof(Point3);
     case kFlatPoint: return 2 * sizeof(double);
+    case kFloatReal: return sizeof(float);
+    case kFloatPoint: return 3 * sizeof(float);
+    case kFloatFlatPoint: return 2 * sizeof(float);
     case 4: return sizeof(std::int16_t);
     case 5: return sizeof(std::int32_t);
     case 6: return sizeof(std::int64_t);
@@ -652,6 +698,9 @@ std::size_t skip_packed_group(Bytes packed, std::size_t at) {
     case kNamedText: r.length(); break;
     case 2: r.get<double>(); break;
     case kZeroReal: break;
+    case kFloatReal: r.skip(sizeof(float)); break;
+    case kFloatPoint: r.skip(3 * sizeof(float)); break;
+    case kFloatFlatPoint: r.skip(2 * sizeof(float)); break;
     case 3: r.get<Point3>(); break;
     case kFlatPoint: r.skip(2 * sizeof(double)); break;
     case 4: r.get<std::int16_t>(); break;
