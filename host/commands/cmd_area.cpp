@@ -58,7 +58,7 @@ Task cmd_area(Ctx& c) {
     if (r.is("Entity")) {
         Reply e = co_await c.ask("Select circle or polyline: ", kEname);
         db::Drawing& d = drawing();
-        auto* ent = dynamic_cast<const db::Entity*>(db::resolve(d, e.name));
+        auto* ent = db::as_entity(db::resolve(d, e.name));
         if (!ent || ent->erased) c.fail("The selected entity does not exist.");
         if (ent->row().kind == db::Kind::Circle) {
             double rad = db::group_real(ent->groups(), 40);

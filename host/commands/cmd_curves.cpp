@@ -37,7 +37,7 @@ std::optional<Pick> pick_of(const Reply& r) {
         return Pick{hit.front(), r.pt};
     }
     if (r.kind != Reply::Ename) return std::nullopt;
-    const auto* e = dynamic_cast<const db::Entity*>(db::resolve(d, r.name));
+    const auto* e = db::as_entity(db::resolve(d, r.name));
     if (e != nullptr && e->owner != 0) e = d.entity(e->owner);
     if (e == nullptr || e->erased || e->dead() || e->owner != 0 || e->block != 0) return std::nullopt;
     Pick p{e->id, std::nullopt};

@@ -13,7 +13,7 @@ Task cmd_ddatte(Ctx& c) {
     Reply r = co_await c.ask("Select block: ", kEname);
     db::Drawing& d = drawing();
     const db::Record* rec = db::resolve(d, r.name);
-    auto* ins = dynamic_cast<const db::Entity*>(rec);
+    auto* ins = db::as_entity(rec);
     if (!ins || ins->erased || ins->row().kind != db::Kind::Insert) c.fail("Entity is not a block.");
     std::vector<db::ObjId> attribs;
     for (db::ObjId s : ins->subs)

@@ -96,7 +96,7 @@ geom::Vec3 point_at(const std::vector<Segment>& path, double dist) {
 
 Task cmd_divide(Ctx& c) {
     Reply r = co_await c.ask("Select object to divide: ", kEname);
-    auto* e = dynamic_cast<const db::Entity*>(db::resolve(drawing(), r.name));
+    auto* e = db::as_entity(db::resolve(drawing(), r.name));
     if (!e || e->erased) c.fail("The selected entity does not exist.");
     std::vector<Segment> path;
     bool closed = false;

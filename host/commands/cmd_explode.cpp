@@ -132,7 +132,7 @@ void explode_dimension(Ctx& c, const db::Entity& e) {
 Task cmd_explode(Ctx& c) {
     Reply r = co_await c.ask("Select block reference, polyline, dimension, or mesh: ", kEname);
     db::Drawing& d = drawing();
-    auto* e = dynamic_cast<const db::Entity*>(db::resolve(d, r.name));
+    auto* e = db::as_entity(db::resolve(d, r.name));
     if (!e || e->erased || e->owner != 0) c.fail("The selected entity does not exist.");
     if (!editable(e->id)) c.fail("The entity is on a locked layer.");
     switch (e->row().kind) {

@@ -380,9 +380,9 @@ public:
     }
 
 private:
-    static std::unique_ptr<Record> copy(const Record& r) {
-        if (r.kind == RecordKind::Entity) return std::make_unique<Entity>(static_cast<const Entity&>(r));
-        return std::make_unique<TableEntry>(static_cast<const TableEntry&>(r));
+    static Owned<Record> copy(const Record& r) {
+        if (r.kind == RecordKind::Entity) return owned(std::make_unique<Entity>(static_cast<const Entity&>(r)));
+        return owned(std::make_unique<TableEntry>(static_cast<const TableEntry&>(r)));
     }
     static void keep_identity(Record& from, const Record& cur) {
         from.id = cur.id;
@@ -392,7 +392,7 @@ private:
     }
 
     ObjId id_;
-    std::unique_ptr<Record> saved_;
+    Owned<Record> saved_;
 };
 
 namespace {

@@ -53,10 +53,12 @@ struct Construction;
 struct KindRow;
 
 // What every entity and table entry has. The drawing hands records out read-only; Drawing::edit
-// is the one way to change one, so that its before-image always reaches the journal first.
+// is the one way to change one, so that its before-image always reaches the journal first. It
+// holds no table of virtual calls (8 bytes in each of millions of records): `kind` says which
+// record it is (as_entity, as_entry), and RecordDrop destroys it as that (a Record* is never
+// deleted as such).
 struct Record {
     explicit Record(RecordKind k) : kind(k) {}
-    virtual ~Record() = default;
     // A copy holds its lists decoded: it may outlive the drawing whose store the packed form is in.
     Record(const Record& o);
     Record& operator=(const Record& o);
@@ -238,6 +240,14 @@ struct TableEntry : Record {
     std::optional<BlockParts> block;  // BLOCK entries only
 };
 
+// The record as an entity, or as a table entry; null when it is the other kind (or null).
+inline const Entity* as_entity(const Record* r) {
+    return r != nullptr && r->kind == RecordKind::Entity ? static_cast<const Entity*>(r) : nullptr;
+}
+inline const TableEntry* as_entry(const Record* r) {
+    return r != nullptr && r->kind == RecordKind::TableEntry ? static_cast<const TableEntry*>(r) : nullptr;
+}
+
 struct Table {
     std::string name;  // "LAYER", ...
     Handle handle = 0;
@@ -304,7 +314,10 @@ public:
     // An entity about to be added, of the row kind_row gives for its type (not foreign): add
     // takes that row rather than looking it up again.
     static void set_row(Entity& e, const KindRow& row);
-    ObjId add(std::unique_ptr<Record> rec) { return add(owned(std::move(rec))); }
+    template <class T>
+    ObjId add(std::unique_ptr<T> rec) {
+        return add(Owned<Record>(owned(std::move(rec))));
+    }
     // A new record in the drawing's own room, to be added to it (what the reader makes): it goes
     // with the drawing, and must not outlive it.
     template <class T>

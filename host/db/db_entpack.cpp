@@ -307,12 +307,18 @@ bool EntityPack::patch(Plan& p, const Drawing& d, std::string_view defining, boo
             const char* given = rb->resval.rstring != nullptr ? rb->resval.rstring : "";
             const std::byte* at = value;
             const std::size_t had = packed_scan::length(at, p.out.data() + p.at[k + 1]);
+            if (std::to_integer<unsigned char>(value[-1]) == packed_scan::kNamedText) {
+                // A name by its number: the same name stays; another one is packed whole.
+                if (packed_scan::named_text(had) == given) break;
+                return false;
+            }
             // The same text: its bytes alike and its end right after them (a text packed from the
             // program's strings holds no 0).
             std::size_t i = 0;
             while (i < had && std::to_integer<char>(at[i]) == given[i]) ++i;
             if (i == had && given[had] == '\0') break;
             const std::string_view text(given);
+            if (packed_scan::name_number(code, text) >= 0) return false;  // packed by its number
             if (is_name_code(&row, code) && !name_is_upper(text)) return false;
             if (g.dflt != nullptr) {
                 const std::optional<bool> same = is_default({GroupKind::String, text}, *g.dflt);
@@ -347,11 +353,14 @@ bool EntityPack::patch(Plan& p, const Drawing& d, std::string_view defining, boo
                 fault = true;
                 return false;
             }
-            // Onto 0 or off it (a value of its own, or none): packed whole, checks and all.
+            // Onto 0 or off it (a value of its own, or none), or into a float or out of one:
+            // packed whole, checks and all.
             const bool zero = std::bit_cast<std::uint64_t>(v) == 0;
-            if ((std::to_integer<unsigned char>(value[-1]) == packed_scan::kZeroReal) != zero) return false;
+            float f;
+            const unsigned char kind = zero ? packed_scan::kZeroReal : packed_scan::exact_float(v, f) ? packed_scan::kFloatReal : kReal;
+            if (std::to_integer<unsigned char>(value[-1]) != kind) return false;
             if (zero) break;  // the same 0
-            if (!renew(v, {GroupKind::Real, {}, v})) return false;
+            if (!(kind == kReal ? renew(v, {GroupKind::Real, {}, v}) : renew(f, {GroupKind::Real, {}, v}))) return false;
             break;
         }
         case GroupKind::Point: {
@@ -360,18 +369,25 @@ bool EntityPack::patch(Plan& p, const Drawing& d, std::string_view defining, boo
                 fault = true;
                 return false;
             }
-            const bool flat = std::bit_cast<std::uint64_t>(v[2]) == 0;
-            const unsigned char kind = flat ? packed_scan::kFlatPoint : kPoint;
+            const unsigned char kind = packed_scan::record_point_kind(v);
             if (std::to_integer<unsigned char>(value[-1]) != kind) {
-                // Off the plane or onto it: a z of its own, or none.
+                // Off the plane or onto it (a z of its own, or none), into floats or out of them.
                 if (g.dflt != nullptr || code == 210) return false;
-                value = resize_value(p, k, (flat ? 2 : 3) * sizeof(double));
+                value = resize_value(p, k, packed_scan::point_value_size(kind));
                 value[-1] = static_cast<std::byte>(kind);
-                std::memcpy(value, v.data(), (flat ? 2 : 3) * sizeof(double));
+                packed_scan::put_point(value, v, kind);
                 break;
             }
             const Val now{GroupKind::Point, {}, 0, v};
-            if (!(flat ? renew(std::array<double, 2>{v[0], v[1]}, now) : renew(v, now))) return false;
+            const auto fv = [&](std::size_t i) { return static_cast<float>(v[i]); };
+            bool renewed = false;
+            switch (kind) {
+            case packed_scan::kFloatFlatPoint: renewed = renew(std::array<float, 2>{fv(0), fv(1)}, now); break;
+            case packed_scan::kFloatPoint: renewed = renew(std::array<float, 3>{fv(0), fv(1), fv(2)}, now); break;
+            case packed_scan::kFlatPoint: renewed = renew(std::array<double, 2>{v[0], v[1]}, now); break;
+            default: renewed = renew(v, now); break;
+            }
+            if (!renewed) return false;
             break;
         }
         case GroupKind::Int16:
@@ -474,6 +490,11 @@ bool EntityPack::pack_whole(Plan& p, const Drawing& d, std::string_view layer, s
         w.put(static_cast<std::int16_t>(code));
         switch (v->kind) {
         case GroupKind::String:
+            if (const std::int32_t n = packed_scan::name_number(code, v->bytes); n >= 0) {
+                w.put(packed_scan::kNamedText);
+                w.length(static_cast<std::size_t>(n));
+                break;
+            }
             w.put(kText);
             w.text(v->bytes);
             break;
@@ -488,17 +509,22 @@ bool EntityPack::pack_whole(Plan& p, const Drawing& d, std::string_view layer, s
                 w.put(packed_scan::kZeroReal);
                 break;
             }
+            if (float f; packed_scan::exact_float(v->real, f)) {
+                w.put(packed_scan::kFloatReal);
+                w.put(f);
+                break;
+            }
             w.put(kReal);
             w.put(v->real);
             break;
         case GroupKind::Point: {
             const Point3& pt = v->point;
             if (!finite(pt)) return false;
-            const bool flat = std::bit_cast<std::uint64_t>(pt[2]) == 0;
-            w.put(flat ? packed_scan::kFlatPoint : kPoint);
-            w.put(pt[0]);
-            w.put(pt[1]);
-            if (!flat) w.put(pt[2]);
+            const unsigned char kind = packed_scan::record_point_kind(pt);
+            w.put(kind);
+            std::byte room[3 * sizeof(double)];
+            packed_scan::put_point(room, pt, kind);
+            w.bytes(room, packed_scan::point_value_size(kind));
             break;
         }
         case GroupKind::Int16:

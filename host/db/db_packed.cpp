@@ -7,10 +7,66 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <array>
 #include <cstring>
+#include <deque>
 #include <stdexcept>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace planx::db {
+
+namespace packed_scan {
+
+namespace {
+
+// The names packed by number: kept for the process's life (packed bytes of any drawing may
+// name them), at most 2^14 of them so that a number takes two bytes at most.
+struct Names {
+    static constexpr std::size_t kMost = std::size_t{1} << 14;
+    std::deque<std::string> texts;  // by number; a deque keeps each where it is
+    std::unordered_map<std::string_view, std::int32_t> numbers;
+    // The number of a text asked lately, by its length and end letters: most asks are of the
+    // one or two names the last records had.
+    std::array<std::int32_t, 64> memo;
+    Names() { memo.fill(-1); }
+};
+
+Names& names() {
+    static Names n;
+    return n;
+}
+
+}  // namespace
+
+std::int32_t name_number(int code, std::string_view text) {
+    if (code != 8 && code != 6) return -1;
+    Names& n = names();
+    const std::size_t slot =
+        text.empty() ? 0
+                     : (text.size() * 7 + static_cast<unsigned char>(text.front()) * 3 + static_cast<unsigned char>(text.back())) % 64;
+    if (const std::int32_t m = n.memo[slot]; m >= 0 && n.texts[static_cast<std::size_t>(m)] == text) return m;
+    std::int32_t m = -1;
+    if (auto it = n.numbers.find(text); it != n.numbers.end())
+        m = it->second;
+    else if (n.texts.size() < Names::kMost) {
+        m = static_cast<std::int32_t>(n.texts.size());
+        n.numbers.emplace(n.texts.emplace_back(text), m);
+    } else {
+        return -1;
+    }
+    n.memo[slot] = m;
+    return m;
+}
+
+std::string_view named_text(std::size_t number) {
+    const Names& n = names();
+    if (number >= n.texts.size()) throw std::logic_error("packed name of an unknown number");
+    return n.texts[number];
+}
+
+}  // namespace packed_scan
 
 namespace {
 
@@ -68,6 +124,11 @@ private:
 // most points of a drawing are, kept as x and y.
 using packed_scan::kFlatPoint;
 using packed_scan::kZeroReal;
+using packed_scan::kNamedText;
+using packed_scan::kFloatReal;
+using packed_scan::kFloatPoint;
+using packed_scan::kFloatFlatPoint;
+using packed_scan::name_number;
 
 bool flat(const Point3& p) { return std::bit_cast<std::uint64_t>(p[2]) == 0; }
 bool zero(double v) { return std::bit_cast<std::uint64_t>(v) == 0; }
@@ -75,8 +136,19 @@ bool zero(double v) { return std::bit_cast<std::uint64_t>(v) == 0; }
 // Whether a list's reals of 0 are packed as kZeroReal: a record's groups, not its extended data.
 enum class Reals : bool { Whole, ZeroShort };
 
+// Whether a list's layer and linetype names are packed as kNamedText: the same lists.
+// And their numbers a float holds as floats: the same lists.
 unsigned char kind_of(const Group& g, Reals reals) {
-    if (const auto* p = std::get_if<Point3>(&g.value)) return flat(*p) ? kFlatPoint : static_cast<unsigned char>(g.value.index());
+    if (const auto* p = std::get_if<Point3>(&g.value)) {
+        if (reals == Reals::ZeroShort) return packed_scan::record_point_kind(*p);
+        return flat(*p) ? kFlatPoint : static_cast<unsigned char>(g.value.index());
+    }
+    float f;
+    if (const auto* v = std::get_if<double>(&g.value); v != nullptr && reals == Reals::ZeroShort && !zero(*v) &&
+                                                       packed_scan::exact_float(*v, f))
+        return kFloatReal;
+    if (const auto* t = std::get_if<std::string>(&g.value); t != nullptr && reals == Reals::ZeroShort && name_number(g.code, *t) >= 0)
+        return kNamedText;
     if (const auto* v = std::get_if<double>(&g.value); v != nullptr && reals == Reals::ZeroShort && zero(*v))
         return kZeroReal;
     return static_cast<unsigned char>(g.value.index());
@@ -84,7 +156,11 @@ unsigned char kind_of(const Group& g, Reals reals) {
 
 std::size_t group_size(const Group& g, Reals reals) {
     std::size_t n = sizeof(std::int16_t) + 1;
-    if (kind_of(g, reals) == kZeroReal) return n;
+    const unsigned char kind = kind_of(g, reals);
+    if (kind == kZeroReal) return n;
+    if (kind == kFloatReal) return n + sizeof(float);
+    if (kind == kFloatPoint || kind == kFloatFlatPoint) return n + packed_scan::point_value_size(kind);
+    if (kind == kNamedText) return n + length_size(static_cast<std::size_t>(name_number(g.code, std::get<std::string>(g.value))));
     std::visit(
         [&](const auto& v) {
             using T = std::decay_t<decltype(v)>;
@@ -146,6 +222,20 @@ void write_groups(PackedWriter& w, const GroupList& groups, Reals reals) {
         unsigned char kind = kind_of(g, reals);
         w.put(kind);
         if (kind == kZeroReal) continue;
+        if (kind == kFloatReal) {
+            w.put(static_cast<float>(std::get<double>(g.value)));
+            continue;
+        }
+        if (kind == kFloatPoint || kind == kFloatFlatPoint) {
+            std::byte room[3 * sizeof(float)];
+            packed_scan::put_point(room, std::get<Point3>(g.value), kind);
+            w.bytes(room, packed_scan::point_value_size(kind));
+            continue;
+        }
+        if (kind == kNamedText) {
+            w.length(static_cast<std::size_t>(name_number(g.code, std::get<std::string>(g.value))));
+            continue;
+        }
         if (kind == kFlatPoint) {
             const auto& p = std::get<Point3>(g.value);
             w.put(p[0]);
@@ -317,6 +407,11 @@ constexpr unsigned char kind_byte() {
 void PackBuilder::none(std::size_t run, int code) { group_head(run, code, kind_byte<std::monostate>(), 0); }
 
 void PackBuilder::text(std::size_t run, int code, std::string_view s) {
+    if (const std::int32_t n = run == kXdata ? -1 : name_number(code, s); n >= 0) {
+        const auto number = static_cast<std::size_t>(n);
+        put_length(group_head(run, code, kNamedText, length_size(number)), number);
+        return;
+    }
     std::byte* at = group_head(run, code, kind_byte<std::string>(), length_size(s.size()) + s.size());
     at = put_length(at, s.size());
     if (!s.empty()) std::memcpy(at, s.data(), s.size());
@@ -327,10 +422,19 @@ void PackBuilder::real(std::size_t run, int code, double v) {
         group_head(run, code, kZeroReal, 0);
         return;
     }
+    if (float f; run != kXdata && packed_scan::exact_float(v, f)) {
+        std::memcpy(group_head(run, code, kFloatReal, sizeof f), &f, sizeof f);
+        return;
+    }
     std::memcpy(group_head(run, code, kind_byte<double>(), sizeof v), &v, sizeof v);
 }
 
 void PackBuilder::point(std::size_t run, int code, const Point3& p) {
+    if (run != kXdata) {
+        const unsigned char kind = packed_scan::record_point_kind(p);
+        packed_scan::put_point(group_head(run, code, kind, packed_scan::point_value_size(kind)), p, kind);
+        return;
+    }
     if (flat(p)) {
         std::memcpy(group_head(run, code, kFlatPoint, 2 * sizeof(double)), p.data(), 2 * sizeof(double));
         return;
@@ -497,8 +601,25 @@ std::size_t read_packed_group(Bytes packed, std::size_t at, Group& g) {
         else g.value = std::string(s);
         break;
     }
+    case kNamedText: {
+        std::string_view s = packed_scan::named_text(r.length());
+        if (auto* old = std::get_if<std::string>(&g.value)) old->assign(s);
+        else g.value = std::string(s);
+        break;
+    }
     case 2: g.value = r.get<double>(); break;
     case kZeroReal: g.value = 0.0; break;
+    case kFloatReal: g.value = static_cast<double>(r.get<float>()); break;
+    case kFloatPoint: {
+        const float x = r.get<float>(), y = r.get<float>();
+        g.value = Point3{x, y, r.get<float>()};
+        break;
+    }
+    case kFloatFlatPoint: {
+        const float x = r.get<float>();
+        g.value = Point3{x, r.get<float>(), 0.0};
+        break;
+    }
     case 3: g.value = r.get<Point3>(); break;
     case kFlatPoint: {
         double x = r.get<double>();
@@ -536,6 +657,9 @@ constexpr std::size_t value_size(unsigned char kind) {
     case 2: return sizeof(double);
     case 3: return sizeof(Point3);
     case kFlatPoint: return 2 * sizeof(double);
+    case kFloatReal: return sizeof(float);
+    case kFloatPoint: return 3 * sizeof(float);
+    case kFloatFlatPoint: return 2 * sizeof(float);
     case 4: return sizeof(std::int16_t);
     case 5: return sizeof(std::int32_t);
     case 6: return sizeof(std::int64_t);
@@ -554,6 +678,7 @@ inline std::size_t skip_quickly(Bytes packed, std::size_t at) {
     if (n == 0) {
         if (kind == 0 || kind == kZeroReal) return at + 3;
         const auto length = std::to_integer<unsigned char>(packed[at + 3]);
+        if (kind == kNamedText && length < 0x80) return at + 4;
         if ((kind != 1 && kind != 8) || length >= 0x80) return 0;
         n = 1 + length;
     }
@@ -570,8 +695,12 @@ std::size_t skip_packed_group(Bytes packed, std::size_t at) {
     case 0: break;
     case 1:
     case 8: r.text(); break;
+    case kNamedText: r.length(); break;
     case 2: r.get<double>(); break;
     case kZeroReal: break;
+    case kFloatReal: r.skip(sizeof(float)); break;
+    case kFloatPoint: r.skip(3 * sizeof(float)); break;
+    case kFloatFlatPoint: r.skip(2 * sizeof(float)); break;
     case 3: r.get<Point3>(); break;
     case kFlatPoint: r.skip(2 * sizeof(double)); break;
     case 4: r.get<std::int16_t>(); break;
@@ -596,7 +725,9 @@ std::size_t find_packed_group(Bytes packed, int code) {
 std::optional<std::string_view> packed_text(Bytes packed, std::size_t at) {
     Reader r(packed, at);
     r.get<std::int16_t>();
-    if (r.get<unsigned char>() != 1) return std::nullopt;
+    const auto kind = r.get<unsigned char>();
+    if (kind == kNamedText) return packed_scan::named_text(r.length());
+    if (kind != 1) return std::nullopt;
     return r.text();
 }
 

@@ -5,8 +5,12 @@
 #include "host/db/db_packed.h"
 
 #include <array>
+#include <bit>
+#include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <string_view>
@@ -22,6 +26,55 @@ inline constexpr unsigned char kFlatPoint = std::variant_size_v<Value>;
 // A real of an entity's or a table entry's groups that is 0 (not -0), packed as its kind alone:
 // most of a made entity's reals are (thickness, widths, bulge). Extended data packs every real whole.
 inline constexpr unsigned char kZeroReal = kFlatPoint + 1;
+// A layer or linetype name of an entity's or a table entry's groups (codes 8 and 6), packed as
+// the number of the process's one copy of that text: most records of a drawing name the same
+// few (a mesh's every vertex its layer and linetype), each then in 4 bytes rather than a dozen.
+inline constexpr unsigned char kNamedText = kZeroReal + 1;
+
+// A real or a point of the same groups whose every number a float holds exactly (the sign of
+// a 0 too), as most coordinates of a plan drawn to a grid are (76.5, 2.75): packed as floats, in
+// half the bytes. Extended data keep their numbers whole.
+inline constexpr unsigned char kFloatReal = kNamedText + 1;
+inline constexpr unsigned char kFloatPoint = kNamedText + 2;
+inline constexpr unsigned char kFloatFlatPoint = kNamedText + 3;  // z +0: x and y as floats
+
+// Whether a float holds v exactly, and that float.
+inline bool exact_float(double v, float& f) {
+    if (!(std::fabs(v) <= std::numeric_limits<float>::max())) return false;  // (no number, or too large)
+    f = static_cast<float>(v);
+    return std::bit_cast<std::uint64_t>(static_cast<double>(f)) == std::bit_cast<std::uint64_t>(v);
+}
+// The kind a point of a record's groups packs as: flat or not, as floats or whole.
+inline unsigned char record_point_kind(const Point3& p) {
+    const bool flat = std::bit_cast<std::uint64_t>(p[2]) == 0;
+    float f;
+    const bool floats = exact_float(p[0], f) && exact_float(p[1], f) && (flat || exact_float(p[2], f));
+    if (floats) return flat ? kFloatFlatPoint : kFloatPoint;
+    return flat ? kFlatPoint : static_cast<unsigned char>(Value(Point3{}).index());
+}
+// The bytes of a point's value packed as that kind.
+inline std::size_t point_value_size(unsigned char kind) {
+    return kind == kFloatFlatPoint ? 2 * sizeof(float)
+         : kind == kFloatPoint     ? 3 * sizeof(float)
+         : kind == kFlatPoint      ? 2 * sizeof(double)
+                                   : 3 * sizeof(double);
+}
+// A point's numbers packed as that kind at `at` (room for point_value_size).
+inline void put_point(std::byte* at, const Point3& p, unsigned char kind) {
+    if (kind == kFloatFlatPoint || kind == kFloatPoint) {
+        const float f[3] = {static_cast<float>(p[0]), static_cast<float>(p[1]), static_cast<float>(p[2])};
+        std::memcpy(at, f, point_value_size(kind));
+    } else {
+        std::memcpy(at, p.data(), point_value_size(kind));
+    }
+}
+
+// The number a group of a record's groups of this code and text packs as (the text kept the
+// first time), or -1 when it packs whole: another code, or the table of names is full. A text
+// is answered the same every time, so that equal groups pack to equal bytes.
+std::int32_t name_number(int code, std::string_view text);
+// The text of a number name_number gave (a view that lives as long as the process).
+std::string_view named_text(std::size_t number);
 
 [[noreturn, gnu::cold, gnu::noinline]] inline void ends_early() {
     throw std::logic_error("packed record ends early");
@@ -71,6 +124,21 @@ template <class Sink>
         sink.real(code, get<double>(at));
         return at + 8;
     case kZeroReal: sink.real(code, 0.0); return at;
+    case kNamedText: sink.bytes(code, 1, named_text(length(at, end))); return at;
+    case kFloatReal:
+        need(4);
+        sink.real(code, static_cast<double>(get<float>(at)));
+        return at + 4;
+    case kFloatPoint: {
+        need(12);
+        sink.point(code, std::array<double, 3>{get<float>(at), get<float>(at + 4), get<float>(at + 8)});
+        return at + 12;
+    }
+    case kFloatFlatPoint: {
+        need(8);
+        sink.point(code, std::array<double, 3>{get<float>(at), get<float>(at + 4), 0.0});
+        return at + 8;
+    }
     case 3: {
         need(24);
         std::array<double, 3> p;

@@ -7,11 +7,21 @@
 
 namespace planx::db {
 
-void RecordDrop::operator()(Record* r) const {
+namespace {
+template <class T>
+void drop_as(T* r) {
     if (r->room.pooled())
-        r->~Record();
+        r->~T();
     else
         delete r;
+}
+}  // namespace
+
+void RecordDrop::operator()(Record* r) const {
+    if (r->kind == RecordKind::Entity)
+        drop_as(static_cast<Entity*>(r));
+    else
+        drop_as(static_cast<TableEntry*>(r));
 }
 
 void* RecordPool::allocate(std::size_t n, std::size_t align) {

@@ -68,7 +68,10 @@ public:
 private:
     // Each record read is packed at once (most are packed as they are read), so that a drawing
     // being read holds no list per record.
-    ObjId put(std::unique_ptr<db::Record> r) { return put(db::owned(std::move(r))); }
+    template <class T>
+    ObjId put(std::unique_ptr<T> r) {
+        return put(db::Owned<db::Record>(db::owned(std::move(r))));
+    }
     ObjId put(db::Owned<db::Record> r) {
         d_->pack(*r);
         d_->note_handle(r->handle);  // (while the record is at hand: fresh handles stay above it)

@@ -7,6 +7,7 @@
 
 #include <bit>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -70,8 +71,16 @@ TEST(DbPackedScan, GroupsReadAsTheGeneralWalkReadsThem) {
     std::vector<Case> cases = {
         {"none", {}},
         {"one text", {{8, std::string("WALLS")}}},
+        {"layer and linetype names beside other texts",
+         {{6, std::string("CONTINUOUS")}, {1, std::string("WALLS")}, {8, std::string("WALLS")}, {8, std::string()},
+          {6, std::string(300, 'n')}, {3, std::string("CONTINUOUS")}, {8, std::string("A-WALL")}}},
         {"a flat point alone", {{10, Point3{2, 3, 0}}}},
         {"every kind", every_kind()},
+        {"numbers a float holds and numbers beside them",
+         {{40, 3.0}, {41, 0.1}, {42, double(std::numeric_limits<float>::max())}, {43, 2.0 * std::numeric_limits<float>::max()},
+          {44, double(std::numeric_limits<float>::denorm_min())}, {45, 16777216.0}, {46, 16777217.0}, {47, -2.75},
+          {10, Point3{1.5, 2.5, 0}}, {11, Point3{1.5, 0.1, 0}}, {12, Point3{1.5, 2.5, -0.0}}, {13, Point3{1.5, 2.5, 1e300}},
+          {14, Point3{-4, 8, 81.5}}, {15, Point3{1e-310, 2, 3}}}},
     };
     for (const auto& c : cases) {
         PackStore store;
