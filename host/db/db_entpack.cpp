@@ -309,7 +309,10 @@ bool EntityPack::patch(Plan& p, const Drawing& d, std::string_view defining, boo
             const std::size_t had = packed_scan::length(at, p.out.data() + p.at[k + 1]);
             if (std::to_integer<unsigned char>(value[-1]) == packed_scan::kNamedText) {
                 // A name by its number: the same name stays; another one is packed whole.
-                if (packed_scan::named_text(had) == given) break;
+                const std::string_view name = packed_scan::named_text(had);
+                std::size_t i = 0;
+                while (i < name.size() && given[i] != '\0' && name[i] == given[i]) ++i;
+                if (i == name.size() && given[i] == '\0') break;
                 return false;
             }
             // The same text: its bytes alike and its end right after them (a text packed from the

@@ -26,6 +26,7 @@ namespace {
 struct Names {
     static constexpr std::size_t kMost = std::size_t{1} << 14;
     std::deque<std::string> texts;  // by number; a deque keeps each where it is
+    std::vector<std::string_view> views;  // of texts, for named_texts
     std::unordered_map<std::string_view, std::int32_t> numbers;
     // The number of a text asked lately, by its length and end letters: most asks are of the
     // one or two names the last records had.
@@ -46,24 +47,21 @@ std::int32_t name_number(int code, std::string_view text) {
     const std::size_t slot =
         text.empty() ? 0
                      : (text.size() * 7 + static_cast<unsigned char>(text.front()) * 3 + static_cast<unsigned char>(text.back())) % 64;
-    if (const std::int32_t m = n.memo[slot]; m >= 0 && n.texts[static_cast<std::size_t>(m)] == text) return m;
+    if (const std::int32_t m = n.memo[slot]; m >= 0 && n.views[static_cast<std::size_t>(m)] == text) return m;
     std::int32_t m = -1;
     if (auto it = n.numbers.find(text); it != n.numbers.end())
         m = it->second;
     else if (n.texts.size() < Names::kMost) {
         m = static_cast<std::int32_t>(n.texts.size());
-        n.numbers.emplace(n.texts.emplace_back(text), m);
+        const std::string_view kept = n.texts.emplace_back(text);
+        n.views.push_back(kept);
+        n.numbers.emplace(kept, m);
+        named_texts = {n.views.data(), n.views.size()};
     } else {
         return -1;
     }
     n.memo[slot] = m;
     return m;
-}
-
-std::string_view named_text(std::size_t number) {
-    const Names& n = names();
-    if (number >= n.texts.size()) throw std::logic_error("packed name of an unknown number");
-    return n.texts[number];
 }
 
 }  // namespace packed_scan

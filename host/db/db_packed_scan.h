@@ -73,8 +73,21 @@ inline void put_point(std::byte* at, const Point3& p, unsigned char kind) {
 // first time), or -1 when it packs whole: another code, or the table of names is full. A text
 // is answered the same every time, so that equal groups pack to equal bytes.
 std::int32_t name_number(int code, std::string_view text);
+// The names by number as views (db_packed.cpp keeps them; set as each is added), read inline:
+// a walk over a mesh's vertices reads two a vertex.
+struct NamedTexts {
+    const std::string_view* at = nullptr;
+    std::size_t count = 0;
+};
+inline NamedTexts named_texts;
+[[noreturn, gnu::cold, gnu::noinline]] inline void unknown_name() {
+    throw std::logic_error("packed name of an unknown number");
+}
 // The text of a number name_number gave (a view that lives as long as the process).
-std::string_view named_text(std::size_t number);
+[[gnu::always_inline]] inline std::string_view named_text(std::size_t number) {
+    if (number >= named_texts.count) unknown_name();
+    return named_texts.at[number];
+}
 
 [[noreturn, gnu::cold, gnu::noinline]] inline void ends_early() {
     throw std::logic_error("packed record ends early");
