@@ -358,11 +358,10 @@ bool EntityPack::patch(Plan& p, const Drawing& d, std::string_view defining, boo
             }
             // Onto 0 or off it (a value of its own, or none), or into a float or out of one:
             // packed whole, checks and all.
-            const bool zero = std::bit_cast<std::uint64_t>(v) == 0;
-            float f;
-            const unsigned char kind = zero ? packed_scan::kZeroReal : packed_scan::exact_float(v, f) ? packed_scan::kFloatReal : kReal;
+            float f = 0;
+            const unsigned char kind = packed_scan::record_real_kind(v, f);
             if (std::to_integer<unsigned char>(value[-1]) != kind) return false;
-            if (zero) break;  // the same 0
+            if (kind == packed_scan::kZeroReal) break;  // the same 0
             if (!(kind == kReal ? renew(v, {GroupKind::Real, {}, v}) : renew(f, {GroupKind::Real, {}, v}))) return false;
             break;
         }
@@ -506,20 +505,15 @@ bool EntityPack::pack_whole(Plan& p, const Drawing& d, std::string_view layer, s
             w.length(v->bytes.size());
             w.bytes(v->bytes.data(), v->bytes.size());
             break;
-        case GroupKind::Real:
+        case GroupKind::Real: {
             if (!std::isfinite(v->real)) return false;
-            if (std::bit_cast<std::uint64_t>(v->real) == 0) {
-                w.put(packed_scan::kZeroReal);
-                break;
-            }
-            if (float f; packed_scan::exact_float(v->real, f)) {
-                w.put(packed_scan::kFloatReal);
-                w.put(f);
-                break;
-            }
-            w.put(kReal);
-            w.put(v->real);
+            float f = 0;
+            const unsigned char kind = packed_scan::record_real_kind(v->real, f);
+            w.put(kind);
+            if (kind == packed_scan::kFloatReal) w.put(f);
+            else if (kind == kReal) w.put(v->real);
             break;
+        }
         case GroupKind::Point: {
             const Point3& pt = v->point;
             if (!finite(pt)) return false;

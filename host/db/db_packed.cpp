@@ -129,26 +129,23 @@ using packed_scan::kFloatFlatPoint;
 using packed_scan::name_number;
 
 bool flat(const Point3& p) { return std::bit_cast<std::uint64_t>(p[2]) == 0; }
-bool zero(double v) { return std::bit_cast<std::uint64_t>(v) == 0; }
 
-// Whether a list's reals of 0 are packed as kZeroReal: a record's groups, not its extended data.
+// How a list packs: a record's groups short (reals of 0 as their kind alone, numbers a float
+// holds as floats, layer and linetype names by number), extended data and kept tags whole.
 enum class Reals : bool { Whole, ZeroShort };
 
-// Whether a list's layer and linetype names are packed as kNamedText: the same lists.
-// And their numbers a float holds as floats: the same lists.
 unsigned char kind_of(const Group& g, Reals reals) {
+    const bool record = reals == Reals::ZeroShort;
     if (const auto* p = std::get_if<Point3>(&g.value)) {
-        if (reals == Reals::ZeroShort) return packed_scan::record_point_kind(*p);
+        if (record) return packed_scan::record_point_kind(*p);
         return flat(*p) ? kFlatPoint : static_cast<unsigned char>(g.value.index());
     }
-    float f;
-    if (const auto* v = std::get_if<double>(&g.value); v != nullptr && reals == Reals::ZeroShort && !zero(*v) &&
-                                                       packed_scan::exact_float(*v, f))
-        return kFloatReal;
-    if (const auto* t = std::get_if<std::string>(&g.value); t != nullptr && reals == Reals::ZeroShort && name_number(g.code, *t) >= 0)
-        return kNamedText;
-    if (const auto* v = std::get_if<double>(&g.value); v != nullptr && reals == Reals::ZeroShort && zero(*v))
-        return kZeroReal;
+    if (record) {
+        float f = 0;
+        if (const auto* v = std::get_if<double>(&g.value)) return packed_scan::record_real_kind(*v, f);
+        if (const auto* t = std::get_if<std::string>(&g.value); t != nullptr && name_number(g.code, *t) >= 0)
+            return kNamedText;
+    }
     return static_cast<unsigned char>(g.value.index());
 }
 
@@ -416,15 +413,12 @@ void PackBuilder::text(std::size_t run, int code, std::string_view s) {
 }
 
 void PackBuilder::real(std::size_t run, int code, double v) {
-    if (run != kXdata && zero(v)) {
-        group_head(run, code, kZeroReal, 0);
-        return;
+    float f = 0;
+    switch (run == kXdata ? kRealKind : packed_scan::record_real_kind(v, f)) {
+    case kZeroReal: group_head(run, code, kZeroReal, 0); return;
+    case kFloatReal: std::memcpy(group_head(run, code, kFloatReal, sizeof f), &f, sizeof f); return;
+    default: std::memcpy(group_head(run, code, kind_byte<double>(), sizeof v), &v, sizeof v); return;
     }
-    if (float f; run != kXdata && packed_scan::exact_float(v, f)) {
-        std::memcpy(group_head(run, code, kFloatReal, sizeof f), &f, sizeof f);
-        return;
-    }
-    std::memcpy(group_head(run, code, kind_byte<double>(), sizeof v), &v, sizeof v);
 }
 
 void PackBuilder::point(std::size_t run, int code, const Point3& p) {

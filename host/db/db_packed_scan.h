@@ -44,6 +44,12 @@ inline bool exact_float(double v, float& f) {
     f = static_cast<float>(v);
     return std::bit_cast<std::uint64_t>(static_cast<double>(f)) == std::bit_cast<std::uint64_t>(v);
 }
+// The kind a real of a record's groups packs as: 0 (not -0) as its kind alone, as a float (then
+// in f), or whole. Every route that packs record groups asks this, so equal groups give equal bytes.
+inline unsigned char record_real_kind(double v, float& f) {
+    if (std::bit_cast<std::uint64_t>(v) == 0) return kZeroReal;
+    return exact_float(v, f) ? kFloatReal : kRealKind;
+}
 // The kind a point of a record's groups packs as: flat or not, as floats or whole.
 inline unsigned char record_point_kind(const Point3& p) {
     const bool flat = std::bit_cast<std::uint64_t>(p[2]) == 0;
