@@ -312,7 +312,7 @@ bool shadow_by_joints(const wall_line& w, joint_shadow& js, double t, double dx,
                 ++walked;
                 wall_joint_member& m = j->members[static_cast<std::size_t>(k)];
                 wall_intersection x;
-                if (!wall_joint_member_meets(w, m, &x.flags, &x.other_end)) {
+                if (!wall_joint_member_meets(w, m, x)) {
                     ++excluded;
                     return nullptr;
                 }

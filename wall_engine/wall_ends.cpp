@@ -222,7 +222,7 @@ void end_matches_collect(wall_line& w, end_matches& start, end_matches& end, end
     auto member = [&](int k) {
         wall_joint_member& m = j.members[static_cast<std::size_t>(k)];
         wall_intersection x;
-        if (!wall_joint_member_meets(w, m, &x.flags, &x.other_end)) return;
+        if (!wall_joint_member_meets(w, m, x)) return;
         x.kind = WALL_MEETS_WALL;
         x.line = m.line;
         take(x);
@@ -685,7 +685,7 @@ void wall_ends_resolve_oldest_first(wall_line& w) {
                     if (k == self) continue;
                     wall_joint_member& m = j->members[static_cast<std::size_t>(k)];
                     wall_intersection x;
-                    if (!j->line_of(m) || !wall_joint_member_meets(w, m, &x.flags, &x.other_end)) continue;
+                    if (!j->line_of(m) || !wall_joint_member_meets(w, m, x)) continue;
                     x.kind = WALL_MEETS_WALL;
                     x.line = m.line;
                     ads_point_set(m.a, x.p1);

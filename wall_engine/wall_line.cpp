@@ -410,6 +410,14 @@ int wall_joint_member_meets(const wall_line& w, const wall_joint_member& m, int*
     return classify_at(w, pw, m.a, m.b, pa, pb, m.start_height, m.end_height, at, nullptr, flags, other_end);
 }
 
+int wall_joint_member_meets(const wall_line& w, const wall_joint_member& m, wall_intersection& x) {
+    int flags = 0, other_end = WALL_AT_MIDDLE;
+    if (!wall_joint_member_meets(w, m, &flags, &other_end)) return 0;
+    x.flags = static_cast<std::uint8_t>(flags);
+    x.other_end = static_cast<std::uint8_t>(other_end);
+    return 1;
+}
+
 namespace {
 
 // A member of one of a wall's joints, with the entry that places it in the wall's list.
@@ -476,9 +484,12 @@ int wall_meetings_walk(const wall_line& w, const std::function<bool(wall_interse
         plan_copy(m.a, pa);
         plan_copy(m.b, pb);
         if (!lines_intersect(pw.s, pw.e, pa, pb, 1, at)) continue;
-        wall_intersection x;
-        if (!classify_at(w, pw, m.a, m.b, pa, pb, m.start_height, m.end_height, at, nullptr, &x.flags, &x.other_end))
+        int flags = 0, other_end = WALL_AT_MIDDLE;
+        if (!classify_at(w, pw, m.a, m.b, pa, pb, m.start_height, m.end_height, at, nullptr, &flags, &other_end))
             continue;
+        wall_intersection x;
+        x.flags = static_cast<std::uint8_t>(flags);
+        x.other_end = static_cast<std::uint8_t>(other_end);
         ads_name_set(m.entity, x.entity);
         x.kind = WALL_MEETS_WALL;
         ads_point_set(m.a, x.p1);
@@ -576,8 +587,8 @@ int line_inter(wall_line& w, const ads_name group_set) {
             wall_intersection& m = w.intersections.own().emplace_front();
             ads_name_set(x.entity, m.entity);
             m.kind = WALL_MEETS_WALL;
-            m.flags = flags;
-            m.other_end = other_end;
+            m.flags = static_cast<std::uint8_t>(flags);
+            m.other_end = static_cast<std::uint8_t>(other_end);
             ads_point_set(x.a, m.p1);
             ads_point_set(x.b, m.p2);
             m.line = wall_line_find(x.entity);
@@ -589,7 +600,7 @@ int line_inter(wall_line& w, const ads_name group_set) {
             ads_name_set(x.entity, m.entity);
             m.kind = WALL_MEETS_OPENING;
             m.flags = 11;
-            m.other_end = other_end;
+            m.other_end = static_cast<std::uint8_t>(other_end);
             ads_point_set(x.a, m.p1);
             ads_point_set(x.a, m.p2);
             m.entry = k;

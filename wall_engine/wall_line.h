@@ -9,6 +9,7 @@
 #include "wall_engine/wall_joint.h"
 #include "wall_engine/wall_styles.h"
 
+#include <cstdint>
 #include <functional>
 #include <list>
 #include <memory>
@@ -41,11 +42,13 @@ enum {
 struct wall_intersection {
     ads_name entity = {0, 0};
     wall_line* line = nullptr;  // of the other baseline (kind 200), once built
-    int kind = WALL_MEETS_WALL;
-    int flags = 0;
-    int other_end = WALL_AT_MIDDLE;  // 4 the other baseline's start, 16 its end, 8 neither
     ads_point p1 = {0, 0, 0}, p2 = {0, 0, 0};  // the other's start and end, or twice the marker's point
     int entry = -1;  // the index position it was listed from (-1 when added by hand)
+    // Small values kept in a byte each: a plan's update holds every wall's records at once, and
+    // a record with its list links fits 96 bytes.
+    std::uint8_t kind = WALL_MEETS_WALL;
+    std::uint8_t flags = 0;
+    std::uint8_t other_end = WALL_AT_MIDDLE;  // 4 the other baseline's start, 16 its end, 8 neither
 };
 
 // Where the wall_intersections of every wall_line are kept: many small records made with each
@@ -123,6 +126,8 @@ int wall_meetings_walk(const wall_line& w, const std::function<bool(wall_interse
 // Whether the member of a joint of the wall meets the wall, and how, as the wall's list would
 // have it (flags and other-end value).
 int wall_joint_member_meets(const wall_line& w, const wall_joint_member& m, int* flags, int* other_end);
+// The same into the record's flags and other-end value.
+int wall_joint_member_meets(const wall_line& w, const wall_joint_member& m, wall_intersection& x);
 
 // The wall_line of every wall the wall's list meets, got (found or built) in the list's order as a
 // walk of the list would; the members of its joints found already are not looked at again.

@@ -122,10 +122,13 @@ wall_line* new_wall_join(const ads_name baseline, const ads_name group_set, ads_
             continue;
         }
         x.line = other;
-        wall_intersection m;
-        if (!wall_intersection_classify(*other, w->start, w->end, w->start_height, w->end_height, nullptr, &m.flags,
-                                        &m.other_end))
+        int flags = 0, other_end = WALL_AT_MIDDLE;
+        if (!wall_intersection_classify(*other, w->start, w->end, w->start_height, w->end_height, nullptr, &flags,
+                                        &other_end))
             continue;
+        wall_intersection m;
+        m.flags = static_cast<std::uint8_t>(flags);
+        m.other_end = static_cast<std::uint8_t>(other_end);
         ads_name_set(baseline, m.entity);
         m.line = w;
         ads_point_set(w->start, m.p1);

@@ -232,8 +232,8 @@ private:
             text << std::hexfloat;
             for (const wall_intersection& x : w->intersections) {
                 const auto at = place.find(handle_of(x.entity));
-                text << (at == place.end() ? std::string("?") : std::to_string(at->second)) << ' ' << x.kind << ' '
-                     << x.flags << ' ' << x.other_end << ' ' << x.p1[0] << ',' << x.p1[1] << ',' << x.p1[2] << ' '
+                text << (at == place.end() ? std::string("?") : std::to_string(at->second)) << ' ' << int{x.kind} << ' '
+                     << int{x.flags} << ' ' << int{x.other_end} << ' ' << x.p1[0] << ',' << x.p1[1] << ',' << x.p1[2] << ' '
                      << x.p2[0] << ',' << x.p2[1] << ',' << x.p2[2] << (x.line ? " L" : " -") << "; ";
             }
             out.push_back(text.str());
