@@ -6,6 +6,7 @@
 #include "host/db/db_handles.h"
 #include "host/db/db_objects.h"
 #include "host/db/db_packed.h"
+#include "host/db/db_paged.h"
 #include "host/db/db_pool.h"
 #include "host/db/db_raw.h"
 #include "host/db/db_record_type.h"
@@ -514,7 +515,7 @@ private:
 
     PackStore store_;   // before the records, which point into it
     RecordPool pool_;   // and the room of most of them
-    std::vector<Owned<Record>> records_;
+    PagedArray<Owned<Record>> records_;  // by id from 1; in pages, never moved as it grows
     HandleIndex by_handle_;
     Handle handseed_ = 1;
     std::vector<ObjId> entities_;

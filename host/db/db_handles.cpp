@@ -25,6 +25,7 @@ void HandleIndex::rebuild_far(std::size_t slots) {
     far_.assign(slots, 0);
     far_ids_.assign(slots, 0);
     far_used_ = 0;
+    far_low_ = 0;
     for (std::size_t i = 0; i < handles.size(); ++i)
         if (handles[i] != 0) {
             if (handles[i] < direct_.size()) direct_[handles[i]] = ids[i];
@@ -40,14 +41,13 @@ void HandleIndex::reserve(std::size_t n, Handle top) {
 }
 
 bool HandleIndex::extend_to(Handle h) {
-    std::size_t limit = 2 * (named_ + 1) + kDirectSlack;
+    const std::size_t limit = 2 * (named_ + 1) + kDirectSlack;
     if (h >= limit) return false;
-    std::size_t size = std::max<std::size_t>(h + 1, std::min(limit, 2 * direct_.size()));
-    // Within the room reserved, when the handle is: past it the table would be copied.
-    if (h < direct_.capacity()) size = std::min(size, direct_.capacity());
-    direct_.resize(size, 0);
+    constexpr std::size_t page = decltype(direct_)::kPage;
+    const std::size_t page_end = (static_cast<std::size_t>(h) / page + 1) * page;
+    direct_.grow_to(std::max<std::size_t>(h + 1, std::min(limit, page_end)));
     // Far handles now covered move over (the far table is small beside the direct one).
-    if (far_used_ != 0) rebuild_far(far_.size());
+    if (far_used_ != 0 && far_low_ < direct_.size()) rebuild_far(far_.size());
     return true;
 }
 
@@ -74,6 +74,7 @@ bool HandleIndex::set_far(Handle h, std::uint32_t id) {
             far_[i] = h;
             far_ids_[i] = id;
             ++far_used_;
+            if (far_low_ == 0 || h < far_low_) far_low_ = h;
             return true;
         }
     }

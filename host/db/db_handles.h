@@ -6,6 +6,7 @@
 #pragma once
 
 #include "host/db/db_group.h"
+#include "host/db/db_paged.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -23,8 +24,7 @@ public:
         return far_.empty() ? 0 : find_far(h);
     }
     // Room for this many handles in all, the highest below `top`, and some to spare past it, so
-    // that a drawing being read and then added to does not grow the table step by step (nor
-    // copy it).
+    // that a drawing being read and then added to does not grow its list of pages step by step.
     void reserve(std::size_t n, Handle top = 0);
 
 private:
@@ -32,18 +32,21 @@ private:
     ObjId find_far(Handle h) const;
     bool set_far(Handle h, std::uint32_t id);  // true when the handle is new there
     void rebuild_far(std::size_t slots);
-    // Extends the direct table to cover `h` when it stays dense enough, taking over the far
-    // entries it then covers; false when `h` is too far above.
+    // Extends the direct table to cover `h` (to the end of its page) when it stays dense enough,
+    // taking over the far entries it then covers; false when `h` is too far above.
     bool extend_to(Handle h);
 
-    // By handle: 0 where no record is named. Every handle below its size is filed here.
-    std::vector<std::uint32_t> direct_;
+    // By handle: 0 where no record is named. Every handle below its size is filed here. In pages,
+    // so that it grows without being copied, and fresh handles land in a page made lately.
+    PagedArray<std::uint32_t> direct_;
     std::size_t named_ = 0;  // handles named in all, direct and far
     // The far handles: a power of two in size, at most three quarters full; handle 0 marks a
-    // free slot.
+    // free slot. `far_low_` is the lowest of them (0: none), so that the direct table takes them
+    // over only when it reaches one.
     std::vector<Handle> far_;
     std::vector<std::uint32_t> far_ids_;
     std::size_t far_used_ = 0;
+    Handle far_low_ = 0;
 };
 
 }  // namespace planx::db

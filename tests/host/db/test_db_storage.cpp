@@ -288,6 +288,39 @@ TEST(DbStorage, HandleIndexFindsWhatAMapFinds) {
     EXPECT_EQ(empty.find(1), 0u);
 }
 
+// A paged array holds what a vector holds, however it grows (element by element, by jumps within
+// a page and across several), reads added by a jump as value-initialised, and never moves an
+// element once it is in.
+TEST(DbStorage, PagedArrayHoldsWhatAVectorHoldsAndKeepsItsPlaces) {
+    using Paged = PagedArray<std::uint32_t, 4>;  // pages of 16
+    struct Step {
+        const char* what;
+        std::size_t push = 0, grow_to = 0;
+    } steps[] = {
+        {"pushed into the first page", 5},  {"pushed to its end", 11},  {"pushed into the next", 1},
+        {"grown within a page", 0, 20},     {"grown to a page's end", 0, 32}, {"grown across pages", 0, 75},
+        {"grown to no more", 0, 40},        {"pushed after a jump", 30},
+    };
+    Paged paged;
+    std::vector<std::uint32_t> vec;
+    std::vector<const std::uint32_t*> places;
+    std::uint32_t next = 1;
+    for (const auto& s : steps) {
+        for (std::size_t i = 0; i < s.push; ++i) {
+            paged.push_back(next);
+            vec.push_back(next++);
+        }
+        if (s.grow_to > vec.size()) vec.resize(s.grow_to, 0);
+        paged.grow_to(s.grow_to);
+        ASSERT_EQ(paged.size(), vec.size()) << s.what;
+        for (std::size_t i = 0; i < vec.size(); ++i) ASSERT_EQ(paged[i], vec[i]) << s.what << ": " << i;
+        EXPECT_EQ(paged.back(), vec.back()) << s.what;
+        for (std::size_t i = 0; i < places.size(); ++i) EXPECT_EQ(&paged[i], places[i]) << s.what << ": " << i;
+        for (std::size_t i = places.size(); i < vec.size(); ++i) places.push_back(&paged[i]);
+    }
+    EXPECT_TRUE(Paged().empty());
+}
+
 // A record's kind is one shared copy of its text: whatever texts come and in whatever order (alike
 // in their first bytes, their lengths or their last, with a NUL inside, again after others), each
 // reads back as given and compares as the texts do.
