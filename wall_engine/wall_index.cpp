@@ -500,10 +500,11 @@ int wall_index::kept_link(const ads_name marker, int* has_link, std::string& han
 }
 
 void wall_index::drop_records() {
+    // Mostly taken already: an entry is written only where something is left, not dirtied.
     for (const auto& [first, k] : kept_) {
         wall_index_entry& x = entries[static_cast<std::size_t>(k)];
-        x.record.reset();
-        x.link_kept = 0;
+        if (x.record) x.record.reset();
+        if (x.link_kept) x.link_kept = 0;
     }
     kept_.clear();
 }

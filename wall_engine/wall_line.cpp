@@ -18,7 +18,6 @@
 #include <cmath>
 #include <cstddef>
 #include <memory>
-#include <new>
 #include <numbers>
 #include <vector>
 
@@ -149,10 +148,10 @@ class node_pool final : public std::pmr::memory_resource {
     static constexpr std::size_t align = alignof(std::max_align_t);
     static constexpr std::size_t block_size = (sizeof(wall_intersection) + 2 * sizeof(void*) + align - 1) / align * align;
     static constexpr std::size_t per_chunk = 256;
-    struct free_block {
-        free_block* next;
-    };
-    free_block* free_ = nullptr;
+    // The freed blocks, the last freed taken first, listed apart from them: a block taken is not
+    // read (a plan's update takes blocks freed long before, out of the cache), only written.
+    // Room for every block carved is kept, so that a free never allocates.
+    std::vector<void*> free_;
     std::byte* next_ = nullptr;
     std::size_t left_ = 0;
     std::vector<std::unique_ptr<std::byte[]>> chunks_;
@@ -160,12 +159,13 @@ class node_pool final : public std::pmr::memory_resource {
     static bool pooled(std::size_t bytes, std::size_t alignment) { return bytes <= block_size && alignment <= align; }
     void* do_allocate(std::size_t bytes, std::size_t alignment) override {
         if (!pooled(bytes, alignment)) return std::pmr::new_delete_resource()->allocate(bytes, alignment);
-        if (free_) {
-            void* p = free_;
-            free_ = free_->next;
+        if (!free_.empty()) {
+            void* p = free_.back();
+            free_.pop_back();
             return p;
         }
         if (left_ == 0) {
+            free_.reserve((chunks_.size() + 1) * per_chunk);
             chunks_.push_back(std::make_unique_for_overwrite<std::byte[]>(block_size * per_chunk));
             next_ = chunks_.back().get();
             left_ = per_chunk;
@@ -177,7 +177,7 @@ class node_pool final : public std::pmr::memory_resource {
     }
     void do_deallocate(void* p, std::size_t bytes, std::size_t alignment) override {
         if (!pooled(bytes, alignment)) return std::pmr::new_delete_resource()->deallocate(p, bytes, alignment);
-        free_ = new (p) free_block{free_};
+        free_.push_back(p);
     }
     bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override { return this == &other; }
 };
