@@ -67,13 +67,21 @@ geom::Frame display() { return host::sv_display_frame(); }
 
 using Visit = std::function<void(const db::Entity&, const Shape&, const std::vector<geom::Flat>&)>;
 
+// Whether a live main entity passes `taken`, if given, and is selectable. The caller's test goes
+// first: mostly a filter that the record's type or extended data answers, where being shown
+// reads its layer and space (all of an insert's groups, to learn that it names no space).
+bool taken_and_shown(const db::Drawing& d, const db::Entity* e, const Accept& taken) {
+    if (e == nullptr || e->erased || e->dead() || e->owner != 0 || e->block != 0) return false;
+    return (!taken || taken(*e)) && sel_selectable(d, *e);
+}
+
 // Each selectable entity of `ids` (that `taken` lets through, if given) with what the view shows
 // of its pieces, flattened into the display plane.
 void each_of(const db::Drawing& d, const std::vector<db::ObjId>& ids, const geom::ViewProjection& view,
              const Visit& fn, const Accept& taken = nullptr) {
     for (db::ObjId id : ids) {
         const db::Entity* e = d.entity(id);
-        if (e == nullptr || !sel_selectable(d, *e) || (taken && !taken(*e))) continue;
+        if (!taken_and_shown(d, e, taken)) continue;
         Shape s = sel_view_shape(d, *e, view);
         std::vector<geom::Flat> flats;
         flats.reserve(s.pieces.size());
@@ -150,7 +158,7 @@ std::optional<PickHit> sel_pick(const db::Drawing& d, const Vec3& ucs_point, dou
     double best_dist = std::numeric_limits<double>::infinity();
     for (db::ObjId id : sel_index(d, view).meeting(box)) {
         const db::Entity* e = d.entity(id);
-        if (e == nullptr || !sel_selectable(d, *e) || (accept && !accept(*e))) continue;
+        if (!taken_and_shown(d, e, accept)) continue;
         // Only pieces through the box count: in a plain view, block members clear of it are not
         // drawn at all.
         const Shape s = view.clips() ? sel_view_shape(d, *e, view) : sel_entity_shape_near(d, *e, view.display, box);
@@ -211,8 +219,7 @@ std::vector<db::ObjId> sel_window(const db::Drawing& d, const Vec3& ucs_a, const
             beyond.push_back(c.ids[i]);
             continue;
         }
-        const db::Entity* e = d.entity(c.ids[i]);
-        if (e != nullptr && sel_selectable(d, *e)) out.push_back(c.ids[i]);
+        if (taken_and_shown(d, d.entity(c.ids[i]), taken)) out.push_back(c.ids[i]);
     }
     if (beyond.empty()) return out;
     each_of(d, beyond, view, [&](const db::Entity& e, const Shape&, const std::vector<geom::Flat>& flats) {

@@ -58,8 +58,8 @@ struct NearShape {
 std::vector<NearShape> sel_near(const db::Drawing& d, const Vec3& ucs_point, double half_box);
 geom::Frame sel_display();
 
-// With `taken`, a candidate it refuses is not drawn: for a caller that keeps only what it lets
-// through (a filter), as the drawing of a shape costs far more than the test.
+// With `taken`, a candidate it refuses is left out, and not drawn: for a caller that keeps only
+// what it lets through (a filter), as the drawing of a shape costs far more than the test.
 enum class Area { Window, Crossing };
 std::vector<db::ObjId> sel_window(const db::Drawing& d, const Vec3& ucs_a, const Vec3& ucs_b, Area how,
                                   const Accept& taken = nullptr);

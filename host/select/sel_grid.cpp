@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <type_traits>
 
 namespace planx::select {
 
@@ -357,15 +358,19 @@ void SelGrid::replace(const std::vector<Item>& made, const std::vector<Id>& gone
     for (Id id : gone) erase(id);
 }
 
-template <class Keep>
-std::vector<SelGrid::Id> SelGrid::gather(const std::vector<Rect>& reaches, Keep keep) const {
-    std::vector<Id> out;
+template <class Out, class Keep>
+std::vector<Out> SelGrid::gather(const std::vector<Rect>& reaches, Keep keep) const {
+    std::vector<Out> out;
+    auto put = [&out](Id id, const Rect& box) {
+        if constexpr (std::is_same_v<Out, Item>) out.emplace_back(id, box);
+        else out.push_back(id);
+    };
     double reached = 0;
     for (const Rect& r : reaches)
         reached += static_cast<double>(cell_x(r.x1) - cell_x(r.x0) + 1) * (cell_y(r.y1) - cell_y(r.y0) + 1);
     if (reached > kScanShare * static_cast<double>(cells_.size())) {
         for (const Entry& e : entries_)
-            if (e.live && !holds_nothing(e.box) && keep(e.box)) out.push_back(e.id);
+            if (e.live && !holds_nothing(e.box) && keep(e.box)) put(e.id, e.box);
     } else {
         for (const Rect& r : reaches) {
             int rx0 = cell_x(r.x0), rx1 = cell_x(r.x1), ry0 = cell_y(r.y0), ry1 = cell_y(r.y1);
@@ -373,40 +378,53 @@ std::vector<SelGrid::Id> SelGrid::gather(const std::vector<Rect>& reaches, Keep 
                 for (int x = rx0; x <= rx1; ++x)
                     for (const Held& h : cells_[static_cast<std::size_t>(y) * cols_ + x]) {
                         if (std::max(cell_x(h.box.x0), rx0) != x || std::max(cell_y(h.box.y0), ry0) != y) continue;
-                        if (keep(h.box)) out.push_back(h.id);
+                        if (keep(h.box)) put(h.id, h.box);
                     }
         }
         for (const Held& h : aside_)
-            if (keep(h.box)) out.push_back(h.id);
+            if (keep(h.box)) put(h.id, h.box);
     }
-    if (!std::is_sorted(out.begin(), out.end())) std::sort(out.begin(), out.end());
-    // Rectangles side by side find a box they share once each.
-    if (reaches.size() > 1) out.erase(std::unique(out.begin(), out.end()), out.end());
+    if constexpr (std::is_same_v<Out, Item>) {
+        auto by_id = [](const Item& a, const Item& b) { return a.first < b.first; };
+        if (!std::is_sorted(out.begin(), out.end(), by_id)) std::sort(out.begin(), out.end(), by_id);
+        if (reaches.size() > 1)
+            out.erase(std::unique(out.begin(), out.end(), [](const Item& a, const Item& b) { return a.first == b.first; }),
+                      out.end());
+    } else {
+        if (!std::is_sorted(out.begin(), out.end())) std::sort(out.begin(), out.end());
+        // Rectangles side by side find a box they share once each.
+        if (reaches.size() > 1) out.erase(std::unique(out.begin(), out.end()), out.end());
+    }
     return out;
 }
 
 std::vector<SelGrid::Id> SelGrid::inside(const Rect& r) const {
     if (holds_nothing(r)) return {};
-    return gather({r}, [&](const Rect& b) { return within(b, r); });
+    return gather<Id>({r}, [&](const Rect& b) { return within(b, r); });
 }
 
 std::vector<SelGrid::Id> SelGrid::meeting(const Rect& r) const {
     if (holds_nothing(r)) return {};
-    return gather({r}, [&](const Rect& b) { return meets(b, r); });
+    return gather<Id>({r}, [&](const Rect& b) { return meets(b, r); });
+}
+
+std::vector<SelGrid::Item> SelGrid::meeting_boxes(const Rect& r) const {
+    if (holds_nothing(r)) return {};
+    return gather<Item>({r}, [&](const Rect& b) { return meets(b, r); });
 }
 
 std::vector<SelGrid::Id> SelGrid::inside_polygon(const std::vector<Vec2>& poly) const {
     if (poly.size() < 3) return {};
     Rect ext = extents_of(poly);
     if (holds_nothing(ext)) return {};
-    return gather({ext}, [&](const Rect& b) { return within(b, ext) && polygon_meets(poly, clip(b, ext)); });
+    return gather<Id>({ext}, [&](const Rect& b) { return within(b, ext) && polygon_meets(poly, clip(b, ext)); });
 }
 
 std::vector<SelGrid::Id> SelGrid::meeting_polygon(const std::vector<Vec2>& poly) const {
     if (poly.size() < 3) return {};
     Rect ext = extents_of(poly);
     if (holds_nothing(ext)) return {};
-    return gather({ext}, [&](const Rect& b) { return meets(b, ext) && polygon_meets(poly, clip(b, ext)); });
+    return gather<Id>({ext}, [&](const Rect& b) { return meets(b, ext) && polygon_meets(poly, clip(b, ext)); });
 }
 
 std::vector<SelGrid::Id> SelGrid::crossing_fence(const std::vector<Vec2>& chain) const {
@@ -433,7 +451,7 @@ std::vector<SelGrid::Id> SelGrid::crossing_fence(const std::vector<Vec2>& chain)
         }
     }
     if (!along) reaches = {ext};
-    return gather(reaches, [&](const Rect& b) {
+    return gather<Id>(reaches, [&](const Rect& b) {
         if (!meets(b, ext)) return false;
         Rect part = clip(b, ext);
         for (std::size_t i = 0; i + 1 < chain.size(); ++i)

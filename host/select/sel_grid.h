@@ -67,6 +67,9 @@ public:
     // Boxes wholly inside the rectangle (window) and boxes that meet it (crossing, a pick box).
     std::vector<Id> inside(const geom::Rect& r) const;
     std::vector<Id> meeting(const geom::Rect& r) const;
+    // The boxes that meet it with their ids, by id: a caller that looks at the boxes found reads
+    // them where the query did.
+    std::vector<Item> meeting_boxes(const geom::Rect& r) const;
     // Candidates of an entity inside the polygon (a box within the polygon's extents that meets
     // it) and of one that meets it; a polygon of fewer than three points finds nothing.
     std::vector<Id> inside_polygon(const std::vector<geom::Vec2>& poly) const;
@@ -116,9 +119,10 @@ private:
     bool span(const geom::Rect& box, int& cx0, int& cy0, int& cx1, int& cy1) const;
     // The ids, sorted, of the boxes that pass `keep`, which only boxes meeting one of the
     // rectangles may: looked for in the cells the rectangles reach (a box in the first of its
-    // cells that a rectangle reaches) and in the aside list.
-    template <class Keep>
-    std::vector<Id> gather(const std::vector<geom::Rect>& reaches, Keep keep) const;
+    // cells that a rectangle reaches) and in the aside list; Out is Id, or Item for the ids
+    // with their boxes.
+    template <class Out, class Keep>
+    std::vector<Out> gather(const std::vector<geom::Rect>& reaches, Keep keep) const;
 
     std::vector<Entry> entries_;  // by slot; a scan of them all serves queries that reach most cells
     std::vector<std::uint32_t> free_;

@@ -84,11 +84,17 @@ void sel_ids_read_lists_ahead(const db::Drawing& d, const std::vector<db::ObjId>
     if (i + half >= ids.size()) return;
     const db::Record* r = d.record(ids[i + half]);
     if (r == nullptr) return;
-    // Groups, kept tags and extended data lie in turn in the store: their first lines.
-    const db::Bytes lists = r->packed_groups();
-    if (lists.empty()) return;
-    const std::size_t lines = std::min<std::size_t>(4, (lists.size() + 63) / 64);
-    for (std::size_t l = 0; l < lines; ++l) __builtin_prefetch(lists.data() + 64 * l);
+    // Groups, kept tags and extended data lie in turn in the store: their first lines. Groups
+    // decoded lie in a list of their own, read whole to find a code it lacks (an insert's space):
+    // more of its lines.
+    const bool packed = r->packed_state().groups;
+    const db::GroupList* decoded = packed ? nullptr : &r->groups();
+    const auto* at = packed ? reinterpret_cast<const char*>(r->packed_groups().data())
+                            : reinterpret_cast<const char*>(decoded->data());
+    const std::size_t bytes = packed ? r->packed_groups().size() : decoded->size() * sizeof(db::Group);
+    if (bytes == 0) return;
+    const std::size_t lines = std::min<std::size_t>(packed ? 4 : 8, (bytes + 63) / 64);
+    for (std::size_t l = 0; l < lines; ++l) __builtin_prefetch(at + 64 * l);
 }
 
 }  // namespace planx::select

@@ -596,11 +596,13 @@ std::vector<db::ObjId> sel_index_inside(const db::Drawing& d, const geom::ViewPr
 SelCrossing sel_index_crossing(const db::Drawing& d, const geom::ViewProjection& view, const geom::Rect& r) {
     const Index& x = current(d, view);
     SelCrossing c;
-    c.ids = x.grid.meeting(r);
-    c.within.reserve(c.ids.size());
-    for (db::ObjId id : c.ids) {
-        const geom::Rect* b = x.grid.box(id);
-        c.within.push_back(b != nullptr && b->x0 >= r.x0 && b->x1 <= r.x1 && b->y0 >= r.y0 && b->y1 <= r.y1);
+    // Each box as the query found it: none is looked up again by id.
+    const std::vector<SelGrid::Item> found = x.grid.meeting_boxes(r);
+    c.ids.reserve(found.size());
+    c.within.reserve(found.size());
+    for (const auto& [id, b] : found) {
+        c.ids.push_back(id);
+        c.within.push_back(b.x0 >= r.x0 && b.x1 <= r.x1 && b.y0 >= r.y0 && b.y1 <= r.y1);
     }
     return c;
 }

@@ -64,7 +64,8 @@ std::vector<db::ObjId> sel_keep(const db::Drawing& d, const std::vector<db::ObjI
     std::vector<db::ObjId> out;
     thawed_check thawed(d);
     for (std::size_t i = 0; i < ids.size(); ++i) {
-        if (i + kSelReadAhead < ids.size()) d.prefetch(ids[i + kSelReadAhead]);
+        // (ALL reads every main entity's layer and space from its groups)
+        sel_ids_read_lists_ahead(d, ids, i);
         const db::ObjId id = ids[i];
         const db::Entity* e = d.entity(id);
         if (e == nullptr || e->erased || e->dead() || e->owner != 0 || e->block != 0) continue;

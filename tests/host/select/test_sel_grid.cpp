@@ -22,6 +22,14 @@ namespace {
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
+bool same_bits(const Rect& a, const Rect& b) {
+    using std::bit_cast;
+    return bit_cast<std::uint64_t>(a.x0) == bit_cast<std::uint64_t>(b.x0) &&
+           bit_cast<std::uint64_t>(a.y0) == bit_cast<std::uint64_t>(b.y0) &&
+           bit_cast<std::uint64_t>(a.x1) == bit_cast<std::uint64_t>(b.x1) &&
+           bit_cast<std::uint64_t>(a.y1) == bit_cast<std::uint64_t>(b.y1);
+}
+
 // The brute-force answers, from the plane tests that picks use.
 bool box_holds_something(const Rect& b) { return b.x0 <= b.x1 && b.y0 <= b.y1; }
 
@@ -131,6 +139,14 @@ void expect_same_as_scan(const SelGrid& grid, const Scan& scan, Boxes& gen, cons
         Rect w = gen.window();
         EXPECT_EQ(grid.inside(w), scan.find([&](const Rect& b) { return box_inside(b, w); })) << when << " window " << q;
         EXPECT_EQ(grid.meeting(w), scan.find([&](const Rect& b) { return box_meets(b, w); })) << when << " crossing " << q;
+        // The crossing with its boxes: the same ids, each with the box held for it.
+        std::vector<SelGrid::Id> ids;
+        for (const auto& [id, b] : grid.meeting_boxes(w)) {
+            ids.push_back(id);
+            ASSERT_NE(grid.box(id), nullptr) << when << " crossing " << q;
+            EXPECT_TRUE(same_bits(b, *grid.box(id))) << when << " crossing " << q << " id " << id;
+        }
+        EXPECT_EQ(ids, grid.meeting(w)) << when << " crossing with boxes " << q;
     }
     for (int q = 0; q < 30; ++q) {
         std::vector<Vec2> poly = gen.polygon();
@@ -238,14 +254,6 @@ TEST(SelGrid, FilledOneBoxAtATime) {
         scan.boxes[id] = b;
     }
     expect_same_as_scan(grid, scan, gen, "filled");
-}
-
-bool same_bits(const Rect& a, const Rect& b) {
-    using std::bit_cast;
-    return bit_cast<std::uint64_t>(a.x0) == bit_cast<std::uint64_t>(b.x0) &&
-           bit_cast<std::uint64_t>(a.y0) == bit_cast<std::uint64_t>(b.y0) &&
-           bit_cast<std::uint64_t>(a.x1) == bit_cast<std::uint64_t>(b.x1) &&
-           bit_cast<std::uint64_t>(a.y1) == bit_cast<std::uint64_t>(b.y1);
 }
 
 // Inserting made boxes and erasing gone ones at once leaves the grid as doing it one by one does

@@ -105,6 +105,36 @@ TEST_F(Index, AChangeOfTheRecordChangedLastAfterALookIsFiled) {
     EXPECT_EQ(sel_window(d(), {-1, 14, 0}, {2, 16, 0}, Area::Window), std::vector<ObjId>{last});
 }
 
+// A window or crossing given a test takes what it takes without one, less what the test refuses:
+// candidates filed wholly inside as well as those drawn.
+TEST_F(Index, AWindowGivenATestLeavesOutWhatItRefuses) {
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<double> at(0, 50), len(0.2, 8);
+    block("B", {{{0, str("LINE")}, {10, Point3{0, 0, 0}}, {11, Point3{2, 1, 0}}}});
+    for (int i = 0; i < 300; ++i) {
+        Point3 p{at(rng), at(rng), 0};
+        switch (i % 3) {
+        case 0: line(p, {p[0] + len(rng), p[1] + len(rng), 0}); break;
+        case 1: circle(p, len(rng) / 4); break;
+        default: insert("B", p, 1, len(rng)); break;
+        }
+    }
+    const Accept taken = [](const db::Entity& e) { return e.id % 4 != 0 && !(e.type == "CIRCLE"); };
+    std::size_t refused = 0;
+    for (double s : {3.0, 12.0, 40.0})
+        for (double x = -5; x < 60; x += 13)
+            for (Area how : {Area::Window, Area::Crossing}) {
+                const Point3 a{x, x / 2, 0}, b{x + s, x / 2 + s, 0};
+                std::vector<ObjId> expected;
+                const std::vector<ObjId> all = sel_window(d(), a, b, how);
+                for (ObjId id : all)
+                    if (taken(*d().entity(id))) expected.push_back(id);
+                refused += all.size() - expected.size();
+                EXPECT_EQ(sel_window(d(), a, b, how, taken), expected) << x << " " << s;
+            }
+    EXPECT_GT(refused, 0u);
+}
+
 // Plan, views turned about and views that cut or look through an eye.
 std::vector<geom::ViewProjection> views_to_file_in() {
     std::vector<geom::ViewProjection> views{geom::geom_parallel_view(sel_display())};
