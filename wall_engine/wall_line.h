@@ -48,7 +48,8 @@ struct wall_intersection {
     // a record with its list links fits 96 bytes.
     std::uint8_t kind = WALL_MEETS_WALL;
     std::uint8_t flags = 0;
-    std::uint8_t other_end = WALL_AT_MIDDLE;  // 4 the other baseline's start, 16 its end, 8 neither
+    // Which end of the other wall meets this one: WALL_AT_START, WALL_AT_END, or WALL_AT_MIDDLE.
+    std::uint8_t other_end = WALL_AT_MIDDLE;
 };
 
 // Where the wall_intersections of every wall_line are kept: many small records made with each
