@@ -384,17 +384,16 @@ std::vector<Out> SelGrid::gather(const std::vector<Rect>& reaches, Keep keep) co
         for (const Held& h : aside_)
             if (keep(h.box)) put(h.id, h.box);
     }
-    if constexpr (std::is_same_v<Out, Item>) {
-        auto by_id = [](const Item& a, const Item& b) { return a.first < b.first; };
-        if (!std::is_sorted(out.begin(), out.end(), by_id)) std::sort(out.begin(), out.end(), by_id);
-        if (reaches.size() > 1)
-            out.erase(std::unique(out.begin(), out.end(), [](const Item& a, const Item& b) { return a.first == b.first; }),
-                      out.end());
-    } else {
-        if (!std::is_sorted(out.begin(), out.end())) std::sort(out.begin(), out.end());
-        // Rectangles side by side find a box they share once each.
-        if (reaches.size() > 1) out.erase(std::unique(out.begin(), out.end()), out.end());
-    }
+    const auto id_of = [](const Out& o) {
+        if constexpr (std::is_same_v<Out, Item>) return o.first;
+        else return o;
+    };
+    const auto by_id = [&](const Out& a, const Out& b) { return id_of(a) < id_of(b); };
+    if (!std::is_sorted(out.begin(), out.end(), by_id)) std::sort(out.begin(), out.end(), by_id);
+    // Rectangles side by side find a box they share once each.
+    if (reaches.size() > 1)
+        out.erase(std::unique(out.begin(), out.end(), [&](const Out& a, const Out& b) { return id_of(a) == id_of(b); }),
+                  out.end());
     return out;
 }
 
