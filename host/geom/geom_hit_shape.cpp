@@ -1,6 +1,8 @@
 #include "host/geom/geom_hit_shape.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -104,6 +106,14 @@ double geom_flat_distance(const Flat& f, Vec2 p) {
 
 Rect geom_rect(Vec2 a, Vec2 b) {
     return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+}
+
+bool geom_rect_same_bits(const Rect& a, const Rect& b) {
+    using std::bit_cast;
+    return bit_cast<std::uint64_t>(a.x0) == bit_cast<std::uint64_t>(b.x0) &&
+           bit_cast<std::uint64_t>(a.y0) == bit_cast<std::uint64_t>(b.y0) &&
+           bit_cast<std::uint64_t>(a.x1) == bit_cast<std::uint64_t>(b.x1) &&
+           bit_cast<std::uint64_t>(a.y1) == bit_cast<std::uint64_t>(b.y1);
 }
 
 bool geom_flat_inside_rect(const Flat& f, const Rect& r) {

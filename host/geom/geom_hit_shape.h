@@ -63,6 +63,8 @@ struct Rect {
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // x0 <= x1, y0 <= y1
 };
 Rect geom_rect(Vec2 a, Vec2 b);
+// The same four numbers bit for bit: -0 is not 0, a NaN matches its own bits.
+bool geom_rect_same_bits(const Rect& a, const Rect& b);
 
 bool geom_flat_inside_rect(const Flat& f, const Rect& r);   // every point inside
 bool geom_flat_touches_rect(const Flat& f, const Rect& r);  // any part inside or crossing the edge

@@ -8,6 +8,7 @@
 
 namespace planx::select {
 
+using geom::geom_rect_same_bits;
 using geom::Rect;
 using geom::Vec2;
 
@@ -21,14 +22,6 @@ constexpr double kBoxesPerCell = 8;
 constexpr double kMaxCells = 1 << 22;
 // A query reaching more than this share of the cells looks at every box instead.
 constexpr double kScanShare = 0.5;
-
-bool same_bits(const Rect& a, const Rect& b) {
-    using std::bit_cast;
-    return bit_cast<std::uint64_t>(a.x0) == bit_cast<std::uint64_t>(b.x0) &&
-           bit_cast<std::uint64_t>(a.y0) == bit_cast<std::uint64_t>(b.y0) &&
-           bit_cast<std::uint64_t>(a.x1) == bit_cast<std::uint64_t>(b.x1) &&
-           bit_cast<std::uint64_t>(a.y1) == bit_cast<std::uint64_t>(b.y1);
-}
 
 bool holds_nothing(const Rect& r) { return !(r.x0 <= r.x1 && r.y0 <= r.y1); }
 
@@ -217,7 +210,7 @@ void SelGrid::insert(Id id, const Rect& box) {
         Entry& e = entries_[held];
         // The same box to the bit (an entity changed in what it says, not where it lies): the
         // cells hold it already.
-        if (same_bits(e.box, box)) return;
+        if (geom_rect_same_bits(e.box, box)) return;
         unplace(e);
         e.box = box;
         place(e);
@@ -332,7 +325,7 @@ void SelGrid::replace(const std::vector<Item>& made, const std::vector<Id>& gone
     auto take = [&](std::size_t i, const Rect& box, Id id) {
         // (one taken already is no longer there under its id)
         const std::uint32_t slot = slot_of(held[i].id);
-        if (slot == kNoSlot || !same_bits(entries_[slot].box, box) || !rename(held[i].id, id)) return false;
+        if (slot == kNoSlot || !geom_rect_same_bits(entries_[slot].box, box) || !rename(held[i].id, id)) return false;
         next = i + 1;
         return true;
     };

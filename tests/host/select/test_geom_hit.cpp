@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 using namespace planx::geom;
@@ -38,6 +39,22 @@ TEST(GeomHit, PointInPolygon) {
     across.pts = {{0.5, 3}, {3, 0.5}};
     EXPECT_FALSE(geom_flat_inside_polygon(across, l_shape));
     EXPECT_TRUE(geom_flat_touches_polygon(across, l_shape));
+}
+
+TEST(GeomHit, RectsSameToTheBit) {
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* what;
+        Rect a, b;
+        bool same;
+    } cases[] = {
+        {"equal", {0, 1, 2, 3}, {0, 1, 2, 3}, true},
+        {"one corner off", {0, 1, 2, 3}, {0, 1, 2, 3.0000000001}, false},
+        {"-0 against 0", {-0.0, 0, 1, 1}, {0, 0, 1, 1}, false},
+        {"a NaN against itself", {nan, 0, 1, 1}, {nan, 0, 1, 1}, true},
+        {"no bound", {-inf, -inf, inf, inf}, {-inf, -inf, inf, inf}, true},
+    };
+    for (const auto& c : cases) EXPECT_EQ(geom_rect_same_bits(c.a, c.b), c.same) << c.what;
 }
 
 TEST(GeomHit, ArcsKeepTheirExtents) {

@@ -6,13 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
-#include <cstdint>
 #include <limits>
 #include <map>
 #include <random>
 
+using planx::geom::geom_rect_same_bits;
 using planx::geom::Rect;
 using planx::geom::Vec2;
 using planx::select::SelGrid;
@@ -21,14 +20,6 @@ namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-
-bool same_bits(const Rect& a, const Rect& b) {
-    using std::bit_cast;
-    return bit_cast<std::uint64_t>(a.x0) == bit_cast<std::uint64_t>(b.x0) &&
-           bit_cast<std::uint64_t>(a.y0) == bit_cast<std::uint64_t>(b.y0) &&
-           bit_cast<std::uint64_t>(a.x1) == bit_cast<std::uint64_t>(b.x1) &&
-           bit_cast<std::uint64_t>(a.y1) == bit_cast<std::uint64_t>(b.y1);
-}
 
 // The brute-force answers, from the plane tests that picks use.
 bool box_holds_something(const Rect& b) { return b.x0 <= b.x1 && b.y0 <= b.y1; }
@@ -144,7 +135,7 @@ void expect_same_as_scan(const SelGrid& grid, const Scan& scan, Boxes& gen, cons
         for (const auto& [id, b] : grid.meeting_boxes(w)) {
             ids.push_back(id);
             ASSERT_NE(grid.box(id), nullptr) << when << " crossing " << q;
-            EXPECT_TRUE(same_bits(b, *grid.box(id))) << when << " crossing " << q << " id " << id;
+            EXPECT_TRUE(geom_rect_same_bits(b, *grid.box(id))) << when << " crossing " << q << " id " << id;
         }
         EXPECT_EQ(ids, grid.meeting(w)) << when << " crossing with boxes " << q;
     }
@@ -348,13 +339,13 @@ TEST(SelGrid, ReplacingAtOnceLeavesWhatOneByOneLeaves) {
         for (SelGrid::Id id : every) {
             ASSERT_EQ(at_once.contains(id), one_by_one.contains(id)) << c.what << " " << id;
             if (at_once.contains(id)) {
-                EXPECT_TRUE(same_bits(*at_once.box(id), *one_by_one.box(id))) << c.what << " " << id;
+                EXPECT_TRUE(geom_rect_same_bits(*at_once.box(id), *one_by_one.box(id))) << c.what << " " << id;
             }
         }
         const auto bounds = at_once.bounds(), expected = one_by_one.bounds();
         ASSERT_EQ(bounds.has_value(), expected.has_value()) << c.what;
         if (bounds) {
-            EXPECT_TRUE(same_bits(*bounds, *expected)) << c.what << ": bounds";
+            EXPECT_TRUE(geom_rect_same_bits(*bounds, *expected)) << c.what << ": bounds";
         }
         Boxes queries(7);
         expect_same_as_scan(at_once, scan, queries, c.what);
@@ -425,7 +416,7 @@ TEST(SelGrid, IdsKeptByIndexAcrossTheRunsEdges) {
                     continue;
                 }
                 const Rect& b = *grid.box(id);
-                EXPECT_TRUE(same_bits(b, held->second)) << c.what << " id " << id;
+                EXPECT_TRUE(geom_rect_same_bits(b, held->second)) << c.what << " id " << id;
             }
         }
         expect_same_as_scan(grid, scan, gen, c.what);
